@@ -1,0 +1,45 @@
+#pragma once
+// The one debug log. A line is the plain text callers give (the game quotes exact lines), so
+// nothing is prefixed to it in the tail that tests and the console read; the stderr and file
+// sinks add the time and level for people.
+#include <fmt/format.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dl::log {
+
+enum class Level { Debug, Info, Warn, Error };
+
+void write(Level level, std::string_view line);
+
+template <typename... Args>
+void debug(fmt::format_string<Args...> f, Args&&... args) {
+  write(Level::Debug, fmt::format(f, std::forward<Args>(args)...));
+}
+template <typename... Args>
+void info(fmt::format_string<Args...> f, Args&&... args) {
+  write(Level::Info, fmt::format(f, std::forward<Args>(args)...));
+}
+template <typename... Args>
+void warn(fmt::format_string<Args...> f, Args&&... args) {
+  write(Level::Warn, fmt::format(f, std::forward<Args>(args)...));
+}
+template <typename... Args>
+void error(fmt::format_string<Args...> f, Args&&... args) {
+  write(Level::Error, fmt::format(f, std::forward<Args>(args)...));
+}
+
+// The last n lines, oldest first (the ring keeps the newest few thousand).
+std::vector<std::string> tail(std::size_t n);
+// True when some line of the ring equals `line` exactly.
+bool contains(std::string_view line);
+void clearTail();
+
+// Sinks: stderr is on by default at Info; a file sink is added once the data directory is known.
+void setConsoleLevel(Level level);
+void setConsoleEnabled(bool on);
+void addFileSink(const std::string& path);
+
+}  // namespace dl::log
