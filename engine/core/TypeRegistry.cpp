@@ -1,0 +1,106 @@
+#include "engine/core/TypeRegistry.h"
+
+namespace dl {
+
+const char* fieldKindName(FieldKind kind) {
+  switch (kind) {
+    case FieldKind::Bool: return "bool";
+    case FieldKind::Int: return "int";
+    case FieldKind::Float: return "float";
+    case FieldKind::String: return "string";
+    case FieldKind::Vec2: return "vec2";
+    case FieldKind::Vec3: return "vec3";
+    case FieldKind::Vec4: return "vec4";
+    case FieldKind::ObjectRef: return "object reference";
+    case FieldKind::ComponentRef: return "component reference";
+    case FieldKind::IntList: return "int list";
+    case FieldKind::FloatList: return "float list";
+    case FieldKind::StringList: return "string list";
+    case FieldKind::BoolList: return "bool list";
+    case FieldKind::ObjectRefList: return "object reference list";
+    case FieldKind::Vec3List: return "vec3 list";
+  }
+  return "?";
+}
+
+const FieldInfo* TypeInfo::field(std::string_view fieldName) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (const FieldInfo& f : t->fields)
+      if (f.name == fieldName) return &f;
+  return nullptr;
+}
+
+const MessageHandler* TypeInfo::message(MessageId id) const {
+  // Most derived first, so an override in a subclass answers instead of its base.
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (const MessageHandler& m : t->messages)
+      if (m.id == id) return &m;
+  return nullptr;
+}
+
+bool TypeInfo::isA(const TypeInfo& other) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    if (t == &other) return true;
+  return false;
+}
+
+void TypeInfo::forEachField(const std::function<void(const FieldInfo&)>& fn) const {
+  if (base) base->forEachField(fn);
+  for (const FieldInfo& f : fields) fn(f);
+}
+
+TypeRegistry& TypeRegistry::instance() {
+  static TypeRegistry r;
+  return r;
+}
+
+TypeInfo& TypeRegistry::entry(std::string name, const TypeInfo* base) {
+  for (auto& t : types_)
+    if (t->name == name) return *t;
+  auto t = std::make_unique<TypeInfo>();
+  t->name = std::move(name);
+  t->base = base;
+  types_.push_back(std::move(t));
+  return *types_.back();
+}
+
+const TypeInfo& TypeRegistry::defineRoot(std::string name) { return entry(std::move(name), nullptr); }
+
+const TypeInfo* TypeRegistry::find(std::string_view name) const {
+  for (const auto& t : types_)
+    if (t->name == name) return t.get();
+  return nullptr;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::all() const {
+  std::vector<const TypeInfo*> out;
+  for (const auto& t : types_) out.push_back(t.get());
+  return out;
+}
+
+bool coerceMessageArg(MessageHandler::Arg want, const MessageArg& given, MessageArg& out) {
+  using A = MessageHandler::Arg;
+  switch (want) {
+    case A::None: out = std::monostate{}; return true;
+    case A::Int:
+      if (auto* i = std::get_if<int>(&given)) return out = *i, true;
+      return false;
+    case A::Float:
+      if (auto* f = std::get_if<float>(&given)) return out = *f, true;
+      if (auto* i = std::get_if<int>(&given)) return out = static_cast<float>(*i), true;
+      return false;
+    case A::Bool:
+      if (auto* b = std::get_if<bool>(&given)) return out = *b, true;
+      return false;
+    case A::String:
+      if (auto* s = std::get_if<std::string>(&given)) return out = *s, true;
+      return false;
+    case A::Object:
+      if (auto* o = std::get_if<SceneObject*>(&given)) return out = *o, true;
+      if (std::holds_alternative<std::monostate>(given)) return out = static_cast<SceneObject*>(nullptr), true;
+      return false;
+  }
+  return false;
+}
+
+}  // namespace dl

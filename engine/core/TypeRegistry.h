@@ -1,0 +1,217 @@
+#pragma once
+// Component types by name: how to create one, its designer-settable fields (name, kind,
+// default from the constructor) and the named messages its methods answer. Scene data, the
+// console, cloning and SendMessage all work through this table.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Message.h"
+
+namespace dl {
+
+class Component;
+class SceneObject;
+struct TypeInfo;
+
+enum class FieldKind {
+  Bool,
+  Int,
+  Float,
+  String,
+  Vec2,
+  Vec3,
+  Vec4,
+  ObjectRef,     // SceneObject*; data gives a path
+  ComponentRef,  // pointer to a component type; data gives the path of its object
+  IntList,
+  FloatList,
+  StringList,
+  BoolList,
+  ObjectRefList,
+  Vec3List,
+};
+
+const char* fieldKindName(FieldKind kind);
+
+struct FieldInfo {
+  std::string name;
+  FieldKind kind = FieldKind::Int;
+  std::function<void*(Component&)> address;
+  // Component references: finds the referenced component on an object (nullptr if none).
+  std::function<Component*(SceneObject&)> findComponent;
+  std::string refTypeName;  // for ComponentRef, the referenced type's name
+  bool isEnum = false;      // Int fields backed by an int-sized enumeration
+  std::size_t fixedSize = 0;  // for lists that must keep a length (0 = any)
+};
+
+struct MessageHandler {
+  MessageId id;
+  enum class Arg { None, Int, Float, Bool, String, Object } arg = Arg::None;
+  std::function<void(Component&, const MessageArg&)> call;
+};
+
+struct TypeInfo {
+  std::string name;
+  const TypeInfo* base = nullptr;
+  std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
+  std::vector<FieldInfo> fields;
+  std::vector<MessageHandler> messages;
+
+  const FieldInfo* field(std::string_view fieldName) const;
+  const MessageHandler* message(MessageId id) const;
+  bool isA(const TypeInfo& other) const;
+  // Every field, base types first.
+  void forEachField(const std::function<void(const FieldInfo&)>& fn) const;
+};
+
+// Field kind of a member type, found at compile time.
+template <typename T, typename = void>
+struct FieldKindOf;
+template <> struct FieldKindOf<bool> { static constexpr FieldKind value = FieldKind::Bool; };
+template <> struct FieldKindOf<int> { static constexpr FieldKind value = FieldKind::Int; };
+template <> struct FieldKindOf<float> { static constexpr FieldKind value = FieldKind::Float; };
+template <> struct FieldKindOf<std::string> { static constexpr FieldKind value = FieldKind::String; };
+template <> struct FieldKindOf<Vec2> { static constexpr FieldKind value = FieldKind::Vec2; };
+template <> struct FieldKindOf<Vec3> { static constexpr FieldKind value = FieldKind::Vec3; };
+template <> struct FieldKindOf<Vec4> { static constexpr FieldKind value = FieldKind::Vec4; };
+template <> struct FieldKindOf<SceneObject*> { static constexpr FieldKind value = FieldKind::ObjectRef; };
+template <> struct FieldKindOf<std::vector<int>> { static constexpr FieldKind value = FieldKind::IntList; };
+template <> struct FieldKindOf<std::vector<float>> { static constexpr FieldKind value = FieldKind::FloatList; };
+template <> struct FieldKindOf<std::vector<std::string>> { static constexpr FieldKind value = FieldKind::StringList; };
+template <> struct FieldKindOf<std::vector<bool>> { static constexpr FieldKind value = FieldKind::BoolList; };
+template <> struct FieldKindOf<std::vector<SceneObject*>> { static constexpr FieldKind value = FieldKind::ObjectRefList; };
+template <> struct FieldKindOf<std::vector<Vec3>> { static constexpr FieldKind value = FieldKind::Vec3List; };
+template <typename E>
+struct FieldKindOf<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static_assert(sizeof(E) == sizeof(int), "enum fields must be int-sized");
+  static constexpr FieldKind value = FieldKind::Int;
+};
+template <typename C>
+struct FieldKindOf<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
+  static constexpr FieldKind value = FieldKind::ComponentRef;
+};
+
+template <typename C>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  template <typename T>
+  TypeBuilder& field(std::string name, T C::*member) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.kind = FieldKindOf<T>::value;
+    f.isEnum = std::is_enum_v<T>;
+    f.address = [member](Component& c) -> void* { return &(static_cast<C&>(c).*member); };
+    if constexpr (std::is_pointer_v<T> && !std::is_same_v<T, SceneObject*>) {
+      using Target = std::remove_pointer_t<T>;
+      f.findComponent = [](SceneObject& o) -> Component* { return findOn<Target>(o); };
+      f.refTypeName = Target::staticType().name;
+    }
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // A list field whose length is fixed (designer data must give exactly `size` entries).
+  template <typename T>
+  TypeBuilder& fixedList(std::string name, std::vector<T> C::*member, std::size_t size) {
+    field(std::move(name), member);
+    info_.fields.back().fixedSize = size;
+    return *this;
+  }
+
+  TypeBuilder& message(std::string_view name, void (C::*method)()) {
+    add(name, MessageHandler::Arg::None, [method](Component& c, const MessageArg&) { (static_cast<C&>(c).*method)(); });
+    return *this;
+  }
+  TypeBuilder& message(std::string_view name, void (C::*method)(int)) {
+    add(name, MessageHandler::Arg::Int,
+        [method](Component& c, const MessageArg& a) { (static_cast<C&>(c).*method)(std::get<int>(a)); });
+    return *this;
+  }
+  TypeBuilder& message(std::string_view name, void (C::*method)(float)) {
+    add(name, MessageHandler::Arg::Float,
+        [method](Component& c, const MessageArg& a) { (static_cast<C&>(c).*method)(std::get<float>(a)); });
+    return *this;
+  }
+  TypeBuilder& message(std::string_view name, void (C::*method)(bool)) {
+    add(name, MessageHandler::Arg::Bool,
+        [method](Component& c, const MessageArg& a) { (static_cast<C&>(c).*method)(std::get<bool>(a)); });
+    return *this;
+  }
+  TypeBuilder& message(std::string_view name, void (C::*method)(const std::string&)) {
+    add(name, MessageHandler::Arg::String, [method](Component& c, const MessageArg& a) {
+      (static_cast<C&>(c).*method)(std::get<std::string>(a));
+    });
+    return *this;
+  }
+  TypeBuilder& message(std::string_view name, void (C::*method)(SceneObject*)) {
+    add(name, MessageHandler::Arg::Object,
+        [method](Component& c, const MessageArg& a) { (static_cast<C&>(c).*method)(std::get<SceneObject*>(a)); });
+    return *this;
+  }
+
+ private:
+  template <typename Target>
+  static Component* findOn(SceneObject& o);
+
+  void add(std::string_view name, MessageHandler::Arg arg, std::function<void(Component&, const MessageArg&)> fn) {
+    info_.messages.push_back({MessageId(name), arg, std::move(fn)});
+  }
+  TypeInfo& info_;
+};
+
+class TypeRegistry {
+ public:
+  static TypeRegistry& instance();
+
+  // Defines type C (derived from Base) once; later calls return the same entry.
+  template <typename C, typename Base>
+  const TypeInfo& define(std::string name, void (*describe)(TypeBuilder<C>&)) {
+    TypeInfo& info = entry(std::move(name), &Base::staticType());
+    if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C>)
+      info.create = [] { return std::unique_ptr<Component>(new C()); };
+    TypeBuilder<C> b(info);
+    if (describe) describe(b);
+    return info;
+  }
+  const TypeInfo& defineRoot(std::string name);
+
+  const TypeInfo* find(std::string_view name) const;
+  std::vector<const TypeInfo*> all() const;
+
+ private:
+  TypeInfo& entry(std::string name, const TypeInfo* base);
+  std::vector<std::unique_ptr<TypeInfo>> types_;
+};
+
+// Converts a message argument to what a handler takes; false (nothing called) on a mismatch.
+bool coerceMessageArg(MessageHandler::Arg want, const MessageArg& given, MessageArg& out);
+
+}  // namespace dl
+
+// Declares a component class's type entry. Place inside the class body.
+#define DL_COMPONENT(Class)                                                     \
+ public:                                                                         \
+  static const ::dl::TypeInfo& staticType();                                     \
+  const ::dl::TypeInfo& type() const override { return Class::staticType(); }    \
+                                                                                 \
+ private:
+
+// Defines the entry in the class's .cpp, followed by the body that lists fields and messages:
+//   DL_REGISTER_COMPONENT(Soldier, dl::Behaviour) { t.field("hp", &Soldier::hp); }
+#define DL_REGISTER_COMPONENT(Class, Base)                                                   \
+  static void dlDescribe_##Class(::dl::TypeBuilder<Class>& t);                                \
+  const ::dl::TypeInfo& Class::staticType() {                                                 \
+    static const ::dl::TypeInfo& info =                                                       \
+        ::dl::TypeRegistry::instance().define<Class, Base>(#Class, &dlDescribe_##Class);      \
+    return info;                                                                              \
+  }                                                                                           \
+  [[maybe_unused]] static const bool dlRegistered_##Class = (Class::staticType(), true);      \
+  static void dlDescribe_##Class([[maybe_unused]] ::dl::TypeBuilder<Class>& t)
