@@ -27,6 +27,9 @@ class Scene {
   bool inert() const { return kind_ == Kind::Prototypes; }
 
   const std::vector<SceneObject*>& roots() const { return roots_; }
+  // The scene file's "settings" object as JSON text ("{}" when absent); modules read theirs.
+  const std::string& settings() const { return settings_; }
+  void setSettings(std::string json) { settings_ = std::move(json); }
   SceneObject* findRoot(std::string_view name) const;
   // Every object of the scene, children included (order is deterministic, not creation order).
   const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
@@ -45,6 +48,7 @@ class Scene {
   Kind kind_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;
+  std::string settings_ = "{}";
 };
 
 }  // namespace dl

@@ -45,7 +45,8 @@ struct FieldInfo {
   std::function<void*(Component&)> address;
   // Component references: finds the referenced component on an object (nullptr if none).
   std::function<Component*(SceneObject&)> findComponent;
-  std::string refTypeName;  // for ComponentRef, the referenced type's name
+  // For ComponentRef, the referenced type (a function: a type may refer to itself).
+  std::function<const TypeInfo&()> refType;
   bool isEnum = false;      // Int fields backed by an int-sized enumeration
   std::size_t fixedSize = 0;  // for lists that must keep a length (0 = any)
 };
@@ -112,7 +113,7 @@ class TypeBuilder {
     if constexpr (std::is_pointer_v<T> && !std::is_same_v<T, SceneObject*>) {
       using Target = std::remove_pointer_t<T>;
       f.findComponent = [](SceneObject& o) -> Component* { return findOn<Target>(o); };
-      f.refTypeName = Target::staticType().name;
+      f.refType = []() -> const TypeInfo& { return Target::staticType(); };
     }
     info_.fields.push_back(std::move(f));
     return *this;

@@ -297,9 +297,9 @@ void copyField(const FieldInfo& f, Component& from, Component& to,
 
 }  // namespace
 
-SceneObject& World::instantiate(const SceneObject& original, Transform* parent) {
+SceneObject& World::cloneUnderConstruction(const SceneObject& original, Scene& scene, Transform* parent) {
   std::vector<std::pair<const SceneObject*, SceneObject*>> map;
-  SceneObject& root = cloneTree(original, sceneFor(parent), parent, map);
+  SceneObject& root = cloneTree(original, scene, parent, map);
   for (const auto& [from, to] : map) {
     for (std::size_t i = 0; i < from->components_.size(); ++i) {
       Component& src = *from->components_[i];
@@ -307,6 +307,11 @@ SceneObject& World::instantiate(const SceneObject& original, Transform* parent) 
       src.type().forEachField([&](const FieldInfo& f) { copyField(f, src, dst, map); });
     }
   }
+  return root;
+}
+
+SceneObject& World::instantiate(const SceneObject& original, Transform* parent) {
+  SceneObject& root = cloneUnderConstruction(original, sceneFor(parent), parent);
   // Prototypes and inactive originals still give a copy that follows its own active flag.
   finishConstruction(root);
   return root;
@@ -314,15 +319,7 @@ SceneObject& World::instantiate(const SceneObject& original, Transform* parent) 
 
 SceneObject& World::instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
                                 Transform* parent) {
-  std::vector<std::pair<const SceneObject*, SceneObject*>> map;
-  SceneObject& root = cloneTree(original, sceneFor(parent), parent, map);
-  for (const auto& [from, to] : map) {
-    for (std::size_t i = 0; i < from->components_.size(); ++i) {
-      Component& src = *from->components_[i];
-      Component& dst = *to->components_[i];
-      src.type().forEachField([&](const FieldInfo& f) { copyField(f, src, dst, map); });
-    }
-  }
+  SceneObject& root = cloneUnderConstruction(original, sceneFor(parent), parent);
   root.transform().setPositionAndRotation(position, rotation);
   finishConstruction(root);
   return root;

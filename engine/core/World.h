@@ -16,6 +16,8 @@
 //  8. systems: draw
 #include <functional>
 #include <memory>
+#include <typeindex>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -152,6 +154,24 @@ class World {
   int addSceneLoadedListener(SceneLoadedListener listener);
   void removeSceneLoadedListener(int id);
 
+  // Services the engine modules provide to each other and to game code (resources, prefs,
+  // device clock, console, ...), one per type; the provider keeps ownership.
+  template <typename T>
+  void provide(T* service) {
+    services_[std::type_index(typeid(T))] = service;
+  }
+  template <typename T>
+  T* service() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  // Engine use: copies a tree into `scene` below `parent`, left under construction (no
+  // callbacks) until finishConstruction on an enclosing root.
+  SceneObject& cloneUnderConstruction(const SceneObject& original, Scene& scene, Transform* parent);
+  // Engine use: frees a tree at once (no callbacks ran, e.g. a template that failed to load).
+  void discardUnderConstruction(SceneObject& root) { freeTree(root); }
+
   Routines& routines() { return routines_; }
   std::size_t liveBehaviourCount() const { return liveCount_; }
 
@@ -211,6 +231,7 @@ class World {
   int asyncStage_ = 0;
   std::vector<std::pair<int, SceneLoadedListener>> sceneLoaded_;
   int nextListenerId_ = 1;
+  std::unordered_map<std::type_index, void*> services_;
 };
 
 }  // namespace dl
