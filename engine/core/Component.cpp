@@ -18,9 +18,15 @@ const TypeInfo& Behaviour::staticType() {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
-const Time& Component::time() const { return owner_->world().time(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+World& Component::world() const {
+  return owner_->world();
+}
+const Time& Component::time() const {
+  return owner_->world().time();
+}
 
 void Behaviour::setEnabled(bool on) {
   if (enabled_ == on) return;
@@ -41,8 +47,12 @@ RoutineHandle Behaviour::startRoutine(Routine routine) {
   return world().routines_.start(*this, std::move(routine));
 }
 
-void Behaviour::stopRoutine(RoutineHandle handle) { world().routines_.stop(handle); }
-void Behaviour::stopAllRoutines() { world().routines_.stopAllOf(*this); }
+void Behaviour::stopRoutine(RoutineHandle handle) {
+  world().routines_.stop(handle);
+}
+void Behaviour::stopAllRoutines() {
+  world().routines_.stopAllOf(*this);
+}
 
 void Behaviour::invoke(std::string_view method, float delaySeconds) {
   invokeRepeating(method, delaySeconds, -1.0f);

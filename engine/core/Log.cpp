@@ -15,10 +15,14 @@ constexpr std::size_t kTailCapacity = 4096;
 
 spdlog::level::level_enum toSpd(Level l) {
   switch (l) {
-    case Level::Debug: return spdlog::level::debug;
-    case Level::Info: return spdlog::level::info;
-    case Level::Warn: return spdlog::level::warn;
-    case Level::Error: return spdlog::level::err;
+    case Level::Debug:
+      return spdlog::level::debug;
+    case Level::Info:
+      return spdlog::level::info;
+    case Level::Warn:
+      return spdlog::level::warn;
+    case Level::Error:
+      return spdlog::level::err;
   }
   return spdlog::level::info;
 }
@@ -64,9 +68,13 @@ bool contains(std::string_view line) {
   return std::find(s.ring.begin(), s.ring.end(), line) != s.ring.end();
 }
 
-void clearTail() { state().ring.clear(); }
+void clearTail() {
+  state().ring.clear();
+}
 
-void setConsoleLevel(Level level) { state().console->set_level(toSpd(level)); }
+void setConsoleLevel(Level level) {
+  state().console->set_level(toSpd(level));
+}
 
 void setConsoleEnabled(bool on) {
   State& s = state();

@@ -57,15 +57,21 @@ Quat lookRotation(const Vec3& forward, const Vec3& up) {
   return glm::normalize(glm::quat_cast(m));
 }
 
-float clampf(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
+float clampf(float v, float lo, float hi) {
+  return std::min(std::max(v, lo), hi);
+}
 
 float moveTowards(float current, float target, float maxDelta) {
   if (std::abs(target - current) <= maxDelta) return target;
   return current + std::copysign(maxDelta, target - current);
 }
 
-float lerpf(float a, float b, float t) { return a + (b - a) * clampf(t, 0.0f, 1.0f); }
+float lerpf(float a, float b, float t) {
+  return a + (b - a) * clampf(t, 0.0f, 1.0f);
+}
 
-float distance(const Vec3& a, const Vec3& b) { return glm::length(a - b); }
+float distance(const Vec3& a, const Vec3& b) {
+  return glm::length(a - b);
+}
 
 }  // namespace dl

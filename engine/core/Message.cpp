@@ -32,7 +32,9 @@ MessageId::MessageId(std::string_view name) {
   t.ids.emplace(std::string(name), id_);
 }
 
-const std::string& MessageId::name() const { return table().names[id_]; }
+const std::string& MessageId::name() const {
+  return table().names[id_];
+}
 
 std::string describeArg(const MessageArg& arg) {
   struct V {

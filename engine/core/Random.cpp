@@ -23,7 +23,9 @@ std::uint64_t splitmix(std::uint64_t& x) {
   return z ^ (z >> 31);
 }
 
-std::uint32_t rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint32_t rotl(std::uint32_t x, int k) {
+  return (x << k) | (x >> (32 - k));
+}
 
 }  // namespace
 
@@ -38,7 +40,9 @@ void Random::seed(std::uint64_t seed) {
   }
 }
 
-std::uint64_t Random::currentSeed() { return state().seed; }
+std::uint64_t Random::currentSeed() {
+  return state().seed;
+}
 
 std::uint32_t Random::nextU32() {
   std::uint32_t* s = state().s;
@@ -62,8 +66,12 @@ int Random::range(int a, int b) {
 }
 
 // 24 random bits over 2^24 - 1, so both 0 and 1 can come out.
-float Random::value() { return static_cast<float>(nextU32() >> 8) / static_cast<float>((1u << 24) - 1u); }
+float Random::value() {
+  return static_cast<float>(nextU32() >> 8) / static_cast<float>((1u << 24) - 1u);
+}
 
-float Random::range(float a, float b) { return a + (b - a) * value(); }
+float Random::range(float a, float b) {
+  return a + (b - a) * value();
+}
 
 }  // namespace dl

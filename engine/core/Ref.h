@@ -8,7 +8,9 @@ namespace dl {
 
 // Shared "alive" token: the owner holds the only strong pointer and drops it when destroyed.
 using LifeToken = std::shared_ptr<const bool>;
-inline LifeToken makeLifeToken() { return std::make_shared<const bool>(true); }
+inline LifeToken makeLifeToken() {
+  return std::make_shared<const bool>(true);
+}
 
 template <typename T>
 class Ref {

@@ -37,11 +37,21 @@ struct WaitUntil {
   std::function<bool()> predicate;
 };
 
-inline WaitSeconds waitSeconds(float s) { return {s}; }
-inline WaitRealSeconds waitRealSeconds(float s) { return {s}; }
-inline NextFrame nextFrame() { return {}; }
-inline WaitPhysicsStep waitPhysicsStep() { return {}; }
-inline WaitUntil waitUntil(std::function<bool()> p) { return {std::move(p)}; }
+inline WaitSeconds waitSeconds(float s) {
+  return {s};
+}
+inline WaitRealSeconds waitRealSeconds(float s) {
+  return {s};
+}
+inline NextFrame nextFrame() {
+  return {};
+}
+inline WaitPhysicsStep waitPhysicsStep() {
+  return {};
+}
+inline WaitUntil waitUntil(std::function<bool()> p) {
+  return {std::move(p)};
+}
 
 class Routine {
  public:

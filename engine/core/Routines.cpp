@@ -51,7 +51,9 @@ std::suspend_always Routine::promise_type::await_transform(Routine&& c) {
   return {};
 }
 
-Routines::~Routines() { destroyAll(); }
+Routines::~Routines() {
+  destroyAll();
+}
 
 void Routines::destroyAll() {
   for (Slot& s : slots_) {
@@ -72,7 +74,9 @@ Routines::Slot* Routines::slot(RoutineHandle h) {
   return s.handle && s.generation == h.generation ? &s : nullptr;
 }
 
-const Routines::Slot* Routines::slot(RoutineHandle h) const { return const_cast<Routines*>(this)->slot(h); }
+const Routines::Slot* Routines::slot(RoutineHandle h) const {
+  return const_cast<Routines*>(this)->slot(h);
+}
 
 bool Routines::isRunning(RoutineHandle h) const {
   const Slot* s = slot(h);
@@ -165,12 +169,18 @@ bool Routines::ready(const Slot& s) const {
   auto& p = s.handle.promise();
   switch (p.wait) {
     case WaitKind::None:
-    case WaitKind::NextFrame: return true;
-    case WaitKind::Seconds: return time_.time >= p.deadline;
-    case WaitKind::RealSeconds: return time_.unscaledTime >= p.deadline;
-    case WaitKind::Until: return !p.predicate || p.predicate();
-    case WaitKind::Child: return !isRunning(p.child);
-    case WaitKind::PhysicsStep: return false;
+    case WaitKind::NextFrame:
+      return true;
+    case WaitKind::Seconds:
+      return time_.time >= p.deadline;
+    case WaitKind::RealSeconds:
+      return time_.unscaledTime >= p.deadline;
+    case WaitKind::Until:
+      return !p.predicate || p.predicate();
+    case WaitKind::Child:
+      return !isRunning(p.child);
+    case WaitKind::PhysicsStep:
+      return false;
   }
   return false;
 }

@@ -34,7 +34,9 @@ std::unique_ptr<SceneObject> Scene::release(SceneObject& object) {
   return out;
 }
 
-void Scene::addRoot(SceneObject& object) { roots_.push_back(&object); }
+void Scene::addRoot(SceneObject& object) {
+  roots_.push_back(&object);
+}
 
 void Scene::removeRoot(SceneObject& object) {
   auto it = std::find(roots_.begin(), roots_.end(), &object);

@@ -16,7 +16,8 @@ class Scene {
  public:
   enum class Kind { Regular, Persistent, Prototypes };
 
-  Scene(std::string name, int buildIndex, Kind kind) : name_(std::move(name)), buildIndex_(buildIndex), kind_(kind) {}
+  Scene(std::string name, int buildIndex, Kind kind)
+      : name_(std::move(name)), buildIndex_(buildIndex), kind_(kind) {}
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;

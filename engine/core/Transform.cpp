@@ -129,9 +129,13 @@ const Mat4& Transform::localToWorld() const {
   return world_;
 }
 
-Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+Mat4 Transform::worldToLocal() const {
+  return glm::inverse(localToWorld());
+}
 
-Vec3 Transform::position() const { return Vec3(localToWorld()[3]); }
+Vec3 Transform::position() const {
+  return Vec3(localToWorld()[3]);
+}
 
 Quat Transform::rotation() const {
   localToWorld();
@@ -157,7 +161,9 @@ void Transform::setPositionAndRotation(const Vec3& p, const Quat& r) {
   setRotation(r);
 }
 
-Vec3 Transform::transformPoint(const Vec3& local) const { return Vec3(localToWorld() * Vec4(local, 1.0f)); }
+Vec3 Transform::transformPoint(const Vec3& local) const {
+  return Vec3(localToWorld() * Vec4(local, 1.0f));
+}
 
 Vec3 Transform::inverseTransformPoint(const Vec3& world) const {
   return Vec3(worldToLocal() * Vec4(world, 1.0f));

@@ -4,21 +4,36 @@ namespace dl {
 
 const char* fieldKindName(FieldKind kind) {
   switch (kind) {
-    case FieldKind::Bool: return "bool";
-    case FieldKind::Int: return "int";
-    case FieldKind::Float: return "float";
-    case FieldKind::String: return "string";
-    case FieldKind::Vec2: return "vec2";
-    case FieldKind::Vec3: return "vec3";
-    case FieldKind::Vec4: return "vec4";
-    case FieldKind::ObjectRef: return "object reference";
-    case FieldKind::ComponentRef: return "component reference";
-    case FieldKind::IntList: return "int list";
-    case FieldKind::FloatList: return "float list";
-    case FieldKind::StringList: return "string list";
-    case FieldKind::BoolList: return "bool list";
-    case FieldKind::ObjectRefList: return "object reference list";
-    case FieldKind::Vec3List: return "vec3 list";
+    case FieldKind::Bool:
+      return "bool";
+    case FieldKind::Int:
+      return "int";
+    case FieldKind::Float:
+      return "float";
+    case FieldKind::String:
+      return "string";
+    case FieldKind::Vec2:
+      return "vec2";
+    case FieldKind::Vec3:
+      return "vec3";
+    case FieldKind::Vec4:
+      return "vec4";
+    case FieldKind::ObjectRef:
+      return "object reference";
+    case FieldKind::ComponentRef:
+      return "component reference";
+    case FieldKind::IntList:
+      return "int list";
+    case FieldKind::FloatList:
+      return "float list";
+    case FieldKind::StringList:
+      return "string list";
+    case FieldKind::BoolList:
+      return "bool list";
+    case FieldKind::ObjectRefList:
+      return "object reference list";
+    case FieldKind::Vec3List:
+      return "vec3 list";
   }
   return "?";
 }
@@ -64,7 +79,9 @@ TypeInfo& TypeRegistry::entry(std::string name, const TypeInfo* base) {
   return *types_.back();
 }
 
-const TypeInfo& TypeRegistry::defineRoot(std::string name) { return entry(std::move(name), nullptr); }
+const TypeInfo& TypeRegistry::defineRoot(std::string name) {
+  return entry(std::move(name), nullptr);
+}
 
 const TypeInfo* TypeRegistry::find(std::string_view name) const {
   for (const auto& t : types_)
@@ -81,7 +98,9 @@ std::vector<const TypeInfo*> TypeRegistry::all() const {
 bool coerceMessageArg(MessageHandler::Arg want, const MessageArg& given, MessageArg& out) {
   using A = MessageHandler::Arg;
   switch (want) {
-    case A::None: out = std::monostate{}; return true;
+    case A::None:
+      out = std::monostate{};
+      return true;
     case A::Int:
       if (auto* i = std::get_if<int>(&given)) return out = *i, true;
       return false;
@@ -97,7 +116,8 @@ bool coerceMessageArg(MessageHandler::Arg want, const MessageArg& given, Message
       return false;
     case A::Object:
       if (auto* o = std::get_if<SceneObject*>(&given)) return out = *o, true;
-      if (std::holds_alternative<std::monostate>(given)) return out = static_cast<SceneObject*>(nullptr), true;
+      if (std::holds_alternative<std::monostate>(given))
+        return out = static_cast<SceneObject*>(nullptr), true;
       return false;
   }
   return false;

@@ -47,7 +47,7 @@ struct FieldInfo {
   std::function<Component*(SceneObject&)> findComponent;
   // For ComponentRef, the referenced type (a function: a type may refer to itself).
   std::function<const TypeInfo&()> refType;
-  bool isEnum = false;      // Int fields backed by an int-sized enumeration
+  bool isEnum = false;        // Int fields backed by an int-sized enumeration
   std::size_t fixedSize = 0;  // for lists that must keep a length (0 = any)
 };
 
@@ -74,20 +74,62 @@ struct TypeInfo {
 // Field kind of a member type, found at compile time.
 template <typename T, typename = void>
 struct FieldKindOf;
-template <> struct FieldKindOf<bool> { static constexpr FieldKind value = FieldKind::Bool; };
-template <> struct FieldKindOf<int> { static constexpr FieldKind value = FieldKind::Int; };
-template <> struct FieldKindOf<float> { static constexpr FieldKind value = FieldKind::Float; };
-template <> struct FieldKindOf<std::string> { static constexpr FieldKind value = FieldKind::String; };
-template <> struct FieldKindOf<Vec2> { static constexpr FieldKind value = FieldKind::Vec2; };
-template <> struct FieldKindOf<Vec3> { static constexpr FieldKind value = FieldKind::Vec3; };
-template <> struct FieldKindOf<Vec4> { static constexpr FieldKind value = FieldKind::Vec4; };
-template <> struct FieldKindOf<SceneObject*> { static constexpr FieldKind value = FieldKind::ObjectRef; };
-template <> struct FieldKindOf<std::vector<int>> { static constexpr FieldKind value = FieldKind::IntList; };
-template <> struct FieldKindOf<std::vector<float>> { static constexpr FieldKind value = FieldKind::FloatList; };
-template <> struct FieldKindOf<std::vector<std::string>> { static constexpr FieldKind value = FieldKind::StringList; };
-template <> struct FieldKindOf<std::vector<bool>> { static constexpr FieldKind value = FieldKind::BoolList; };
-template <> struct FieldKindOf<std::vector<SceneObject*>> { static constexpr FieldKind value = FieldKind::ObjectRefList; };
-template <> struct FieldKindOf<std::vector<Vec3>> { static constexpr FieldKind value = FieldKind::Vec3List; };
+template <>
+struct FieldKindOf<bool> {
+  static constexpr FieldKind value = FieldKind::Bool;
+};
+template <>
+struct FieldKindOf<int> {
+  static constexpr FieldKind value = FieldKind::Int;
+};
+template <>
+struct FieldKindOf<float> {
+  static constexpr FieldKind value = FieldKind::Float;
+};
+template <>
+struct FieldKindOf<std::string> {
+  static constexpr FieldKind value = FieldKind::String;
+};
+template <>
+struct FieldKindOf<Vec2> {
+  static constexpr FieldKind value = FieldKind::Vec2;
+};
+template <>
+struct FieldKindOf<Vec3> {
+  static constexpr FieldKind value = FieldKind::Vec3;
+};
+template <>
+struct FieldKindOf<Vec4> {
+  static constexpr FieldKind value = FieldKind::Vec4;
+};
+template <>
+struct FieldKindOf<SceneObject*> {
+  static constexpr FieldKind value = FieldKind::ObjectRef;
+};
+template <>
+struct FieldKindOf<std::vector<int>> {
+  static constexpr FieldKind value = FieldKind::IntList;
+};
+template <>
+struct FieldKindOf<std::vector<float>> {
+  static constexpr FieldKind value = FieldKind::FloatList;
+};
+template <>
+struct FieldKindOf<std::vector<std::string>> {
+  static constexpr FieldKind value = FieldKind::StringList;
+};
+template <>
+struct FieldKindOf<std::vector<bool>> {
+  static constexpr FieldKind value = FieldKind::BoolList;
+};
+template <>
+struct FieldKindOf<std::vector<SceneObject*>> {
+  static constexpr FieldKind value = FieldKind::ObjectRefList;
+};
+template <>
+struct FieldKindOf<std::vector<Vec3>> {
+  static constexpr FieldKind value = FieldKind::Vec3List;
+};
 template <typename E>
 struct FieldKindOf<E, std::enable_if_t<std::is_enum_v<E>>> {
   static_assert(sizeof(E) == sizeof(int), "enum fields must be int-sized");
@@ -128,7 +170,8 @@ class TypeBuilder {
   }
 
   TypeBuilder& message(std::string_view name, void (C::*method)()) {
-    add(name, MessageHandler::Arg::None, [method](Component& c, const MessageArg&) { (static_cast<C&>(c).*method)(); });
+    add(name, MessageHandler::Arg::None,
+        [method](Component& c, const MessageArg&) { (static_cast<C&>(c).*method)(); });
     return *this;
   }
   TypeBuilder& message(std::string_view name, void (C::*method)(int)) {
@@ -153,8 +196,9 @@ class TypeBuilder {
     return *this;
   }
   TypeBuilder& message(std::string_view name, void (C::*method)(SceneObject*)) {
-    add(name, MessageHandler::Arg::Object,
-        [method](Component& c, const MessageArg& a) { (static_cast<C&>(c).*method)(std::get<SceneObject*>(a)); });
+    add(name, MessageHandler::Arg::Object, [method](Component& c, const MessageArg& a) {
+      (static_cast<C&>(c).*method)(std::get<SceneObject*>(a));
+    });
     return *this;
   }
 
@@ -162,7 +206,8 @@ class TypeBuilder {
   template <typename Target>
   static Component* findOn(SceneObject& o);
 
-  void add(std::string_view name, MessageHandler::Arg arg, std::function<void(Component&, const MessageArg&)> fn) {
+  void add(std::string_view name, MessageHandler::Arg arg,
+           std::function<void(Component&, const MessageArg&)> fn) {
     info_.messages.push_back({MessageId(name), arg, std::move(fn)});
   }
   TypeInfo& info_;
@@ -198,21 +243,23 @@ bool coerceMessageArg(MessageHandler::Arg want, const MessageArg& given, Message
 }  // namespace dl
 
 // Declares a component class's type entry. Place inside the class body.
-#define DL_COMPONENT(Class)                                                     \
- public:                                                                         \
-  static const ::dl::TypeInfo& staticType();                                     \
-  const ::dl::TypeInfo& type() const override { return Class::staticType(); }    \
-                                                                                 \
+#define DL_COMPONENT(Class)                     \
+ public:                                        \
+  static const ::dl::TypeInfo& staticType();    \
+  const ::dl::TypeInfo& type() const override { \
+    return Class::staticType();                 \
+  }                                             \
+                                                \
  private:
 
 // Defines the entry in the class's .cpp, followed by the body that lists fields and messages:
 //   DL_REGISTER_COMPONENT(Soldier, dl::Behaviour) { t.field("hp", &Soldier::hp); }
-#define DL_REGISTER_COMPONENT(Class, Base)                                                   \
-  static void dlDescribe_##Class(::dl::TypeBuilder<Class>& t);                                \
-  const ::dl::TypeInfo& Class::staticType() {                                                 \
-    static const ::dl::TypeInfo& info =                                                       \
-        ::dl::TypeRegistry::instance().define<Class, Base>(#Class, &dlDescribe_##Class);      \
-    return info;                                                                              \
-  }                                                                                           \
-  [[maybe_unused]] static const bool dlRegistered_##Class = (Class::staticType(), true);      \
+#define DL_REGISTER_COMPONENT(Class, Base)                                               \
+  static void dlDescribe_##Class(::dl::TypeBuilder<Class>& t);                           \
+  const ::dl::TypeInfo& Class::staticType() {                                            \
+    static const ::dl::TypeInfo& info =                                                  \
+        ::dl::TypeRegistry::instance().define<Class, Base>(#Class, &dlDescribe_##Class); \
+    return info;                                                                         \
+  }                                                                                      \
+  [[maybe_unused]] static const bool dlRegistered_##Class = (Class::staticType(), true); \
   static void dlDescribe_##Class([[maybe_unused]] ::dl::TypeBuilder<Class>& t)

@@ -233,17 +233,20 @@ SceneObject& World::cloneTree(const SceneObject& original, Scene& scene, Transfo
       continue;
     }
     std::unique_ptr<Component> nc = t.create();
-    if (auto* b = dynamic_cast<Behaviour*>(nc.get())) b->enabled_ = static_cast<const Behaviour&>(*c).enabled_;
+    if (auto* b = dynamic_cast<Behaviour*>(nc.get()))
+      b->enabled_ = static_cast<const Behaviour&>(*c).enabled_;
     nc->owner_ = &copy;
     copy.components_.push_back(std::move(nc));
   }
-  for (const Transform* ch : original.transform_.children()) cloneTree(ch->object(), scene, &copy.transform_, map);
+  for (const Transform* ch : original.transform_.children())
+    cloneTree(ch->object(), scene, &copy.transform_, map);
   return copy;
 }
 
 namespace {
 
-SceneObject* remapObject(SceneObject* o, const std::vector<std::pair<const SceneObject*, SceneObject*>>& map) {
+SceneObject* remapObject(SceneObject* o,
+                         const std::vector<std::pair<const SceneObject*, SceneObject*>>& map) {
   if (!o) return nullptr;
   for (const auto& [from, to] : map)
     if (from == o) return to;
@@ -266,32 +269,54 @@ void copyField(const FieldInfo& f, Component& from, Component& to,
   void* s = f.address(from);
   void* d = f.address(to);
   switch (f.kind) {
-    case FieldKind::Bool: *static_cast<bool*>(d) = *static_cast<bool*>(s); break;
-    case FieldKind::Int: *static_cast<int*>(d) = *static_cast<int*>(s); break;
-    case FieldKind::Float: *static_cast<float*>(d) = *static_cast<float*>(s); break;
-    case FieldKind::String: *static_cast<std::string*>(d) = *static_cast<std::string*>(s); break;
-    case FieldKind::Vec2: *static_cast<Vec2*>(d) = *static_cast<Vec2*>(s); break;
-    case FieldKind::Vec3: *static_cast<Vec3*>(d) = *static_cast<Vec3*>(s); break;
-    case FieldKind::Vec4: *static_cast<Vec4*>(d) = *static_cast<Vec4*>(s); break;
+    case FieldKind::Bool:
+      *static_cast<bool*>(d) = *static_cast<bool*>(s);
+      break;
+    case FieldKind::Int:
+      *static_cast<int*>(d) = *static_cast<int*>(s);
+      break;
+    case FieldKind::Float:
+      *static_cast<float*>(d) = *static_cast<float*>(s);
+      break;
+    case FieldKind::String:
+      *static_cast<std::string*>(d) = *static_cast<std::string*>(s);
+      break;
+    case FieldKind::Vec2:
+      *static_cast<Vec2*>(d) = *static_cast<Vec2*>(s);
+      break;
+    case FieldKind::Vec3:
+      *static_cast<Vec3*>(d) = *static_cast<Vec3*>(s);
+      break;
+    case FieldKind::Vec4:
+      *static_cast<Vec4*>(d) = *static_cast<Vec4*>(s);
+      break;
     case FieldKind::ObjectRef:
       *static_cast<SceneObject**>(d) = remapObject(*static_cast<SceneObject**>(s), map);
       break;
     case FieldKind::ComponentRef:
       *static_cast<Component**>(d) = remapComponent(*static_cast<Component**>(s), map);
       break;
-    case FieldKind::IntList: *static_cast<std::vector<int>*>(d) = *static_cast<std::vector<int>*>(s); break;
-    case FieldKind::FloatList: *static_cast<std::vector<float>*>(d) = *static_cast<std::vector<float>*>(s); break;
+    case FieldKind::IntList:
+      *static_cast<std::vector<int>*>(d) = *static_cast<std::vector<int>*>(s);
+      break;
+    case FieldKind::FloatList:
+      *static_cast<std::vector<float>*>(d) = *static_cast<std::vector<float>*>(s);
+      break;
     case FieldKind::StringList:
       *static_cast<std::vector<std::string>*>(d) = *static_cast<std::vector<std::string>*>(s);
       break;
-    case FieldKind::BoolList: *static_cast<std::vector<bool>*>(d) = *static_cast<std::vector<bool>*>(s); break;
+    case FieldKind::BoolList:
+      *static_cast<std::vector<bool>*>(d) = *static_cast<std::vector<bool>*>(s);
+      break;
     case FieldKind::ObjectRefList: {
       auto& out = *static_cast<std::vector<SceneObject*>*>(d);
       out.clear();
       for (SceneObject* o : *static_cast<std::vector<SceneObject*>*>(s)) out.push_back(remapObject(o, map));
       break;
     }
-    case FieldKind::Vec3List: *static_cast<std::vector<Vec3>*>(d) = *static_cast<std::vector<Vec3>*>(s); break;
+    case FieldKind::Vec3List:
+      *static_cast<std::vector<Vec3>*>(d) = *static_cast<std::vector<Vec3>*>(s);
+      break;
   }
 }
 
@@ -335,7 +360,9 @@ void World::destroy(SceneObject& object, float delaySeconds) {
   destroyQueue_.emplace_back(&object);
 }
 
-void World::destroy(Component& component) { componentDestroyQueue_.emplace_back(&component); }
+void World::destroy(Component& component) {
+  componentDestroyQueue_.emplace_back(&component);
+}
 
 void World::freeTree(SceneObject& root) {
   std::vector<SceneObject*> tree;
@@ -360,8 +387,7 @@ void World::freeTree(SceneObject& root) {
   for (SceneObject* o : tree)
     for (FrameSystem* s : systems_) s->objectDestroyed(*this, *o);
   if (Scene* sc = root.scene_) {
-    if (root.transform_.parent_)
-      root.transform_.detachFromParent();
+    if (root.transform_.parent_) root.transform_.detachFromParent();
     std::vector<std::unique_ptr<SceneObject>> owned;
     for (SceneObject* o : tree) {
       o->transform_.children_.clear();
@@ -397,7 +423,8 @@ void World::processDestroys() {
       }
     }
     auto& list = o.components_;
-    list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
+               list.end());
   }
   componentDestroyQueue_.clear();
 
@@ -420,7 +447,8 @@ void World::processDestroys() {
 
 void World::forEachObject(const std::function<void(SceneObject&)>& fn, bool includeInactive,
                           bool includePrototypes) const {
-  for (const Scene* sc : {active_.get(), persistent_.get(), includePrototypes ? prototypes_.get() : nullptr}) {
+  for (const Scene* sc :
+       {active_.get(), persistent_.get(), includePrototypes ? prototypes_.get() : nullptr}) {
     if (!sc) continue;
     // Index loop over a snapshot size: fn may create objects (they are not visited).
     const std::size_t n = sc->objects().size();
@@ -441,7 +469,8 @@ SceneObject* World::find(std::string_view nameOrPath) const {
     for (const Scene* sc : {active_.get(), persistent_.get()}) {
       for (SceneObject* r : sc->roots()) {
         if (r->name() != rootName) continue;
-        Transform* t = slash == std::string_view::npos ? &r->transform() : r->transform().find(p.substr(slash + 1));
+        Transform* t =
+            slash == std::string_view::npos ? &r->transform() : r->transform().find(p.substr(slash + 1));
         if (t && t->object().activeInHierarchy()) return &t->object();
       }
     }
@@ -563,9 +592,9 @@ int World::addSceneLoadedListener(SceneLoadedListener listener) {
 }
 
 void World::removeSceneLoadedListener(int id) {
-  sceneLoaded_.erase(std::remove_if(sceneLoaded_.begin(), sceneLoaded_.end(),
-                                    [id](const auto& p) { return p.first == id; }),
-                     sceneLoaded_.end());
+  sceneLoaded_.erase(
+      std::remove_if(sceneLoaded_.begin(), sceneLoaded_.end(), [id](const auto& p) { return p.first == id; }),
+      sceneLoaded_.end());
 }
 
 void World::unloadScene(Scene& scene) {

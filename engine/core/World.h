@@ -16,10 +16,10 @@
 //  8. systems: draw
 #include <functional>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Message.h"

@@ -11,8 +11,10 @@ using nlohmann::json;
 
 std::string describeJson(const json& v) {
   switch (v.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return v.get<bool>() ? "true" : "false";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return v.get<bool>() ? "true" : "false";
     case json::value_t::string: {
       std::string s = v.get<std::string>();
       if (s.size() > 40) s = s.substr(0, 40) + "...";
@@ -20,10 +22,14 @@ std::string describeJson(const json& v) {
     }
     case json::value_t::number_integer:
     case json::value_t::number_unsigned:
-    case json::value_t::number_float: return fmt::format("number {}", v.dump());
-    case json::value_t::array: return fmt::format("an array of {}", v.size());
-    case json::value_t::object: return "an object";
-    default: return "an unreadable value";
+    case json::value_t::number_float:
+      return fmt::format("number {}", v.dump());
+    case json::value_t::array:
+      return fmt::format("an array of {}", v.size());
+    case json::value_t::object:
+      return "an object";
+    default:
+      return "an unreadable value";
   }
 }
 
@@ -44,12 +50,14 @@ bool isInt(const json& v) {
 
 template <int N>
 std::optional<std::string> readVec(const json& v, float* out) {
-  if (!v.is_array() || v.size() != N) return found(N == 2 ? "an array of 2 numbers"
-                                                  : N == 3 ? "an array of 3 numbers"
-                                                           : "an array of 4 numbers",
-                                                  v);
+  if (!v.is_array() || v.size() != N)
+    return found(N == 2   ? "an array of 2 numbers"
+                 : N == 3 ? "an array of 3 numbers"
+                          : "an array of 4 numbers",
+                 v);
   for (int i = 0; i < N; ++i) {
-    if (!v[static_cast<size_t>(i)].is_number()) return found("numbers in the array", v[static_cast<size_t>(i)]);
+    if (!v[static_cast<size_t>(i)].is_number())
+      return found("numbers in the array", v[static_cast<size_t>(i)]);
     out[i] = v[static_cast<size_t>(i)].get<float>();
   }
   return std::nullopt;
@@ -65,10 +73,14 @@ std::optional<Vec4> parseHexColor(const std::string& s) {
     for (int k = 1; k <= 2; ++k) {
       const char ch = s[i * 2 + static_cast<size_t>(k)];
       v *= 16;
-      if (ch >= '0' && ch <= '9') v += static_cast<unsigned>(ch - '0');
-      else if (ch >= 'a' && ch <= 'f') v += static_cast<unsigned>(ch - 'a' + 10);
-      else if (ch >= 'A' && ch <= 'F') v += static_cast<unsigned>(ch - 'A' + 10);
-      else return std::nullopt;
+      if (ch >= '0' && ch <= '9')
+        v += static_cast<unsigned>(ch - '0');
+      else if (ch >= 'a' && ch <= 'f')
+        v += static_cast<unsigned>(ch - 'a' + 10);
+      else if (ch >= 'A' && ch <= 'F')
+        v += static_cast<unsigned>(ch - 'A' + 10);
+      else
+        return std::nullopt;
     }
     parts[i] = v;
   }
@@ -77,7 +89,8 @@ std::optional<Vec4> parseHexColor(const std::string& s) {
 
 }  // namespace
 
-std::optional<std::string> setFieldFromJson(Component& c, const FieldInfo& f, const json& v, const RefSink& refs) {
+std::optional<std::string> setFieldFromJson(Component& c, const FieldInfo& f, const json& v,
+                                            const RefSink& refs) {
   void* a = f.address(c);
   switch (f.kind) {
     case FieldKind::Bool:
@@ -164,15 +177,22 @@ std::optional<std::string> setFieldFromJson(Component& c, const FieldInfo& f, co
                         (f.kind == FieldKind::BoolList && e.is_boolean()) ||
                         (f.kind == FieldKind::ObjectRefList && (e.is_string() || e.is_null())) ||
                         (f.kind == FieldKind::Vec3List && e.is_array() && e.size() == 3);
-        if (!ok) return fmt::format("expected {} at index {}, found {}", fieldKindName(f.kind), i, describeJson(e));
+        if (!ok)
+          return fmt::format("expected {} at index {}, found {}", fieldKindName(f.kind), i, describeJson(e));
       }
       switch (f.kind) {
-        case FieldKind::IntList: *static_cast<std::vector<int>*>(a) = v.get<std::vector<int>>(); break;
-        case FieldKind::FloatList: *static_cast<std::vector<float>*>(a) = v.get<std::vector<float>>(); break;
+        case FieldKind::IntList:
+          *static_cast<std::vector<int>*>(a) = v.get<std::vector<int>>();
+          break;
+        case FieldKind::FloatList:
+          *static_cast<std::vector<float>*>(a) = v.get<std::vector<float>>();
+          break;
         case FieldKind::StringList:
           *static_cast<std::vector<std::string>*>(a) = v.get<std::vector<std::string>>();
           break;
-        case FieldKind::BoolList: *static_cast<std::vector<bool>*>(a) = v.get<std::vector<bool>>(); break;
+        case FieldKind::BoolList:
+          *static_cast<std::vector<bool>*>(a) = v.get<std::vector<bool>>();
+          break;
         case FieldKind::Vec3List: {
           auto& out = *static_cast<std::vector<Vec3>*>(a);
           out.clear();
@@ -187,10 +207,12 @@ std::optional<std::string> setFieldFromJson(Component& c, const FieldInfo& f, co
           auto* list = static_cast<std::vector<SceneObject*>*>(a);
           list->assign(v.size(), nullptr);
           for (size_t i = 0; i < v.size(); ++i)
-            if (v[i].is_string()) refs(v[i].get<std::string>(), [list, i](SceneObject* o) { (*list)[i] = o; });
+            if (v[i].is_string())
+              refs(v[i].get<std::string>(), [list, i](SceneObject* o) { (*list)[i] = o; });
           break;
         }
-        default: break;
+        default:
+          break;
       }
       return std::nullopt;
     }
@@ -201,10 +223,14 @@ std::optional<std::string> setFieldFromJson(Component& c, const FieldInfo& f, co
 json fieldToJson(Component& c, const FieldInfo& f) {
   void* a = f.address(c);
   switch (f.kind) {
-    case FieldKind::Bool: return *static_cast<bool*>(a);
-    case FieldKind::Int: return *static_cast<int*>(a);
-    case FieldKind::Float: return *static_cast<float*>(a);
-    case FieldKind::String: return *static_cast<std::string*>(a);
+    case FieldKind::Bool:
+      return *static_cast<bool*>(a);
+    case FieldKind::Int:
+      return *static_cast<int*>(a);
+    case FieldKind::Float:
+      return *static_cast<float*>(a);
+    case FieldKind::String:
+      return *static_cast<std::string*>(a);
     case FieldKind::Vec2: {
       auto& v = *static_cast<Vec2*>(a);
       return json::array({v.x, v.y});
@@ -225,13 +251,18 @@ json fieldToJson(Component& c, const FieldInfo& f) {
       Component* r = *static_cast<Component**>(a);
       return r ? json(r->object().path()) : json(nullptr);
     }
-    case FieldKind::IntList: return *static_cast<std::vector<int>*>(a);
-    case FieldKind::FloatList: return *static_cast<std::vector<float>*>(a);
-    case FieldKind::StringList: return *static_cast<std::vector<std::string>*>(a);
-    case FieldKind::BoolList: return *static_cast<std::vector<bool>*>(a);
+    case FieldKind::IntList:
+      return *static_cast<std::vector<int>*>(a);
+    case FieldKind::FloatList:
+      return *static_cast<std::vector<float>*>(a);
+    case FieldKind::StringList:
+      return *static_cast<std::vector<std::string>*>(a);
+    case FieldKind::BoolList:
+      return *static_cast<std::vector<bool>*>(a);
     case FieldKind::ObjectRefList: {
       json out = json::array();
-      for (SceneObject* o : *static_cast<std::vector<SceneObject*>*>(a)) out.push_back(o ? json(o->path()) : json());
+      for (SceneObject* o : *static_cast<std::vector<SceneObject*>*>(a))
+        out.push_back(o ? json(o->path()) : json());
       return out;
     }
     case FieldKind::Vec3List: {

@@ -39,8 +39,9 @@ std::optional<DataError> parseJson(const std::string& text, const std::string& f
         ++col;
       }
     }
-    return DataError{file, "", "expected valid JSON; syntax error at line " + std::to_string(line) + ", column " +
-                                   std::to_string(col > 1 ? col - 1 : col)};
+    return DataError{file, "",
+                     "expected valid JSON; syntax error at line " + std::to_string(line) + ", column " +
+                         std::to_string(col > 1 ? col - 1 : col)};
   }
 }
 
@@ -71,34 +72,42 @@ class ObjectBuilder {
       if (k.rfind("//", 0) == 0 || k.rfind("_", 0) == 0) continue;  // comments
       bool known = false;
       for (const char* kk : kKeys) known |= k == kk;
-      if (!known) return fail(ptr + "/" + k, "expected one of name, tag, layer, active, position, rotation, scale, "
-                                             "components, children, template, overrides; found key '" + k + "'");
+      if (!known)
+        return fail(ptr + "/" + k,
+                    "expected one of name, tag, layer, active, position, rotation, scale, "
+                    "components, children, template, overrides; found key '" +
+                        k + "'");
     }
     SceneObject* obj = nullptr;
     if (j.contains("template")) {
       const json& t = j["template"];
-      if (!t.is_string()) return fail(ptr + "/template", "expected a template path, found " + describeJson(t));
+      if (!t.is_string())
+        return fail(ptr + "/template", "expected a template path, found " + describeJson(t));
       SceneObject* proto = res_.loadTemplate(t.get<std::string>());
       if (!proto) {
         const std::string why = res_.lastError_ ? res_.lastError_->message() : "not found";
-        return fail(ptr + "/template", "expected a usable template '" + t.get<std::string>() + "' (" + why + ")");
+        return fail(ptr + "/template",
+                    "expected a usable template '" + t.get<std::string>() + "' (" + why + ")");
       }
       obj = &world_.cloneUnderConstruction(*proto, scene_, parent);
     } else {
       std::string name = "Object";
       if (j.contains("name")) {
-        if (!j["name"].is_string()) return fail(ptr + "/name", "expected a string, found " + describeJson(j["name"]));
+        if (!j["name"].is_string())
+          return fail(ptr + "/name", "expected a string, found " + describeJson(j["name"]));
         name = j["name"].get<std::string>();
       }
       obj = &world_.createUnderConstruction(name, scene_, parent);
     }
     if (!parent) roots.push_back(obj);
     if (!applyProperties(*obj, j, ptr)) return nullptr;
-    if (j.contains("components") && !applyComponents(*obj, j["components"], ptr + "/components")) return nullptr;
+    if (j.contains("components") && !applyComponents(*obj, j["components"], ptr + "/components"))
+      return nullptr;
     if (j.contains("overrides") && !applyOverrides(*obj, j["overrides"], ptr + "/overrides")) return nullptr;
     if (j.contains("children")) {
       const json& ch = j["children"];
-      if (!ch.is_array()) return fail(ptr + "/children", "expected an array of objects, found " + describeJson(ch));
+      if (!ch.is_array())
+        return fail(ptr + "/children", "expected an array of objects, found " + describeJson(ch));
       for (std::size_t i = 0; i < ch.size(); ++i)
         if (!build(ch[i], ptr + "/children/" + std::to_string(i), &obj->transform())) return nullptr;
     }
@@ -162,11 +171,13 @@ class ObjectBuilder {
 
   bool applyProperties(SceneObject& o, const json& j, const std::string& ptr) {
     if (j.contains("name")) {
-      if (!j["name"].is_string()) return fail(ptr + "/name", "expected a string, found " + describeJson(j["name"])), false;
+      if (!j["name"].is_string())
+        return fail(ptr + "/name", "expected a string, found " + describeJson(j["name"])), false;
       o.setName(j["name"].get<std::string>());
     }
     if (j.contains("tag")) {
-      if (!j["tag"].is_string()) return fail(ptr + "/tag", "expected a string, found " + describeJson(j["tag"])), false;
+      if (!j["tag"].is_string())
+        return fail(ptr + "/tag", "expected a string, found " + describeJson(j["tag"])), false;
       o.setTag(j["tag"].get<std::string>());
     }
     if (j.contains("layer")) {
@@ -197,15 +208,16 @@ class ObjectBuilder {
   }
 
   bool applyFields(Component& c, const json& fields, const std::string& ptr) {
-    if (!fields.is_object()) return fail(ptr, "expected an object of field values, found " + describeJson(fields)), false;
+    if (!fields.is_object())
+      return fail(ptr, "expected an object of field values, found " + describeJson(fields)), false;
     for (auto it = fields.begin(); it != fields.end(); ++it) {
       const std::string fptr = ptr + "/" + it.key();
       const FieldInfo* f = c.type().field(it.key());
       if (!f) {
         std::vector<std::string> names;
         c.type().forEachField([&](const FieldInfo& fi) { names.push_back(fi.name); });
-        return fail(fptr, "expected a field of " + c.type().name + " (" + (names.empty() ? "it has none" : join(names)) +
-                              "), found '" + it.key() + "'"),
+        return fail(fptr, "expected a field of " + c.type().name + " (" +
+                              (names.empty() ? "it has none" : join(names)) + "), found '" + it.key() + "'"),
                false;
       }
       auto sink = [&, fptr](const std::string& path, std::function<void(SceneObject*)> assign) {
@@ -217,7 +229,8 @@ class ObjectBuilder {
   }
 
   bool applyComponents(SceneObject& o, const json& comps, const std::string& ptr) {
-    if (!comps.is_array()) return fail(ptr, "expected an array of components, found " + describeJson(comps)), false;
+    if (!comps.is_array())
+      return fail(ptr, "expected an array of components, found " + describeJson(comps)), false;
     for (std::size_t i = 0; i < comps.size(); ++i) {
       const std::string cptr = ptr + "/" + std::to_string(i);
       const json& cj = comps[i];
@@ -225,12 +238,14 @@ class ObjectBuilder {
         return fail(cptr, "expected an object with a \"type\" name, found " + describeJson(cj)), false;
       const std::string typeName = cj["type"].get<std::string>();
       const TypeInfo* t = TypeRegistry::instance().find(typeName);
-      if (!t || !t->create) return fail(cptr + "/type", "expected a component type, found '" + typeName + "'"), false;
+      if (!t || !t->create)
+        return fail(cptr + "/type", "expected a component type, found '" + typeName + "'"), false;
       Component& c = o.addComponent(t->create());
       if (cj.contains("enabled")) {
         auto* b = dynamic_cast<Behaviour*>(&c);
         if (!cj["enabled"].is_boolean() || !b)
-          return fail(cptr + "/enabled", "expected true or false on a behaviour, found " + describeJson(cj["enabled"])),
+          return fail(cptr + "/enabled",
+                      "expected true or false on a behaviour, found " + describeJson(cj["enabled"])),
                  false;
         b->setEnabled(cj["enabled"].get<bool>());
       }
@@ -240,17 +255,20 @@ class ObjectBuilder {
   }
 
   bool applyOverrides(SceneObject& root, const json& list, const std::string& ptr) {
-    if (!list.is_array()) return fail(ptr, "expected an array of overrides, found " + describeJson(list)), false;
+    if (!list.is_array())
+      return fail(ptr, "expected an array of overrides, found " + describeJson(list)), false;
     for (std::size_t i = 0; i < list.size(); ++i) {
       const std::string optr = ptr + "/" + std::to_string(i);
       const json& oj = list[i];
       if (!oj.is_object()) return fail(optr, "expected an object, found " + describeJson(oj)), false;
       SceneObject* target = &root;
       if (oj.contains("path")) {
-        if (!oj["path"].is_string()) return fail(optr + "/path", "expected a string, found " + describeJson(oj["path"])), false;
+        if (!oj["path"].is_string())
+          return fail(optr + "/path", "expected a string, found " + describeJson(oj["path"])), false;
         const std::string p = oj["path"].get<std::string>();
         Transform* t = p.empty() ? &root.transform() : root.transform().find(p);
-        if (!t) return fail(optr + "/path", "expected a child path inside the instance, found '" + p + "'"), false;
+        if (!t)
+          return fail(optr + "/path", "expected a child path inside the instance, found '" + p + "'"), false;
         target = &t->object();
       }
       if (oj.contains("active")) {
@@ -261,7 +279,10 @@ class ObjectBuilder {
         const std::string typeName = oj["component"].is_string() ? oj["component"].get<std::string>() : "";
         const TypeInfo* t = TypeRegistry::instance().find(typeName);
         Component* c = t ? target->getComponent(*t) : nullptr;
-        if (!c) return fail(optr + "/component", "expected a component on '" + target->path() + "', found '" + typeName + "'"), false;
+        if (!c)
+          return fail(optr + "/component",
+                      "expected a component on '" + target->path() + "', found '" + typeName + "'"),
+                 false;
         if (oj.contains("fields") && !applyFields(*c, oj["fields"], optr + "/fields")) return false;
       }
     }
@@ -300,8 +321,11 @@ bool Resources::loadBuildOrder() {
       std::vector<std::string> names;
       for (std::size_t i = 0; i < j["scenes"].size() && !err; ++i) {
         const json& n = j["scenes"][i];
-        if (!n.is_string()) err = DataError{file, "/scenes/" + std::to_string(i), "expected a scene name, found " + describeJson(n)};
-        else names.push_back(n.get<std::string>());
+        if (!n.is_string())
+          err = DataError{file, "/scenes/" + std::to_string(i),
+                          "expected a scene name, found " + describeJson(n)};
+        else
+          names.push_back(n.get<std::string>());
       }
       if (!err) world_.setBuildOrder(std::move(names));
     }
@@ -371,7 +395,8 @@ void Resources::clearTemplates() {
   prototypes_.clear();
 }
 
-std::optional<std::string> Resources::resourceFile(const std::string& path, const std::vector<std::string>& exts) const {
+std::optional<std::string> Resources::resourceFile(const std::string& path,
+                                                   const std::vector<std::string>& exts) const {
   // Resource paths never leave the asset folder.
   if (path.find("..") != std::string::npos || (!path.empty() && path.front() == '/')) return std::nullopt;
   for (const std::string& e : exts) {
@@ -383,13 +408,14 @@ std::optional<std::string> Resources::resourceFile(const std::string& path, cons
 }
 
 bool Resources::hasScene(const std::string& name) const {
-  if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) return false;
+  if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+    return false;
   std::error_code ec;
   return fs::is_regular_file(assetDir_ + "/scenes/" + name + ".json", ec);
 }
 
-std::optional<DataError> Resources::buildFromText(const std::string& text, const std::string& fileName, Scene& scene,
-                                                  std::vector<SceneObject*>* rootsOut) {
+std::optional<DataError> Resources::buildFromText(const std::string& text, const std::string& fileName,
+                                                  Scene& scene, std::vector<SceneObject*>* rootsOut) {
   json j;
   if (auto e = parseJson(text, fileName, j)) {
     log::error("{}", e->message());
@@ -407,13 +433,16 @@ std::optional<DataError> Resources::buildFromText(const std::string& text, const
         err = DataError{fileName, "/" + k, "expected one of scene, settings, objects; found key '" + k + "'"};
     }
     if (!err && j.contains("settings")) {
-      if (!j["settings"].is_object()) err = DataError{fileName, "/settings", "expected an object, found " + describeJson(j["settings"])};
-      else scene.setSettings(j["settings"].dump());
+      if (!j["settings"].is_object())
+        err = DataError{fileName, "/settings", "expected an object, found " + describeJson(j["settings"])};
+      else
+        scene.setSettings(j["settings"].dump());
     }
     if (!err) {
       const json* objects = j.contains("objects") ? &j["objects"] : nullptr;
       if (objects && !objects->is_array()) {
-        err = DataError{fileName, "/objects", "expected an array of objects, found " + describeJson(*objects)};
+        err =
+            DataError{fileName, "/objects", "expected an array of objects, found " + describeJson(*objects)};
       } else if (objects) {
         for (std::size_t i = 0; i < objects->size() && !b.error; ++i)
           b.build((*objects)[i], "/objects/" + std::to_string(i), nullptr);

@@ -35,7 +35,8 @@ class Resources : public SceneSource {
   void clearTemplates();
 
   // File of a non-template resource, trying the given extensions in order.
-  std::optional<std::string> resourceFile(const std::string& path, const std::vector<std::string>& exts) const;
+  std::optional<std::string> resourceFile(const std::string& path,
+                                          const std::vector<std::string>& exts) const;
 
   // SceneSource: scenes come from <assets>/scenes/<name>.json.
   bool hasScene(const std::string& name) const override;

@@ -1,0 +1,185 @@
+#include "engine/app/Application.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "engine/app/DataDir.h"
+#include "engine/app/EngineCommands.h"
+#include "engine/console/Console.h"
+#include "engine/console/ScriptRunner.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/data/DataTypes.h"
+#include "engine/data/Resources.h"
+#include "engine/platform/DeviceClock.h"
+#include "engine/platform/DeviceLanguage.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/ui/UiTypes.h"
+
+#ifndef DUSTLINE_ASSET_DIR
+#define DUSTLINE_ASSET_DIR "assets"
+#endif
+
+namespace dl {
+
+struct Application::Services {
+  World world;
+  DeviceClock clock = DeviceClock::real();
+  DeviceInfo device;
+  std::unique_ptr<PrefStore> prefs;
+  std::unique_ptr<Resources> resources;
+  Console console;
+};
+
+namespace {
+
+std::string findAssets(const Options& o) {
+  if (!o.assetDir.empty()) return o.assetDir;
+  if (const char* env = std::getenv("DUSTLINE_ASSETS"); env && *env) return env;
+  return DUSTLINE_ASSET_DIR;
+}
+
+}  // namespace
+
+Application::Application(Options options) : options_(std::move(options)), s_(std::make_unique<Services>()) {
+  if (!options_.verbose) log::setConsoleLevel(log::Level::Warn);
+  if (options_.verbose) log::setConsoleLevel(log::Level::Debug);
+
+  std::string why;
+  if (auto dir = resolveDataDir(options_.dataDir, why)) {
+    dataDir_ = *dir;
+    log::addFileSink(dataDir_ + "/dustline.log");
+  } else {
+    log::error("no data directory ({}); progress will not be kept", why);
+  }
+  const std::string prefsFile = dataDir_.empty() ? "" : dataDir_ + "/prefs.db";
+  if (options_.freshData && !prefsFile.empty()) {
+    std::error_code ec;
+    std::filesystem::remove(prefsFile, ec);
+    std::filesystem::remove(prefsFile + "-journal", ec);
+    std::filesystem::remove(prefsFile + "-wal", ec);
+  }
+  s_->prefs = std::make_unique<PrefStore>(prefsFile);
+
+  // Headless runs drive the device clock from the virtual clock, starting at the real time.
+  if (options_.headless) s_->clock = DeviceClock::virtualAt(DeviceClock::real().now());
+  s_->device.language = options_.lang == "zh"   ? SystemLanguage::Chinese
+                        : options_.lang == "en" ? SystemLanguage::English
+                                                : languageFromEnvironment();
+  const std::uint64_t seed = options_.seed.value_or(static_cast<std::uint64_t>(DeviceClock::real().now()));
+  Random::seed(seed);
+
+  World& w = s_->world;
+  w.provide<DeviceClock>(&s_->clock);
+  w.provide<DeviceInfo>(&s_->device);
+  w.provide<PrefStore>(s_->prefs.get());
+  w.provide<Console>(&s_->console);
+  registerDataTypes();
+  registerUiTypes();
+
+  s_->resources = std::make_unique<Resources>(w, findAssets(options_));
+  w.setSceneSource(s_->resources.get());
+  if (!s_->resources->loadBuildOrder()) {
+    log::error("cannot start: assets at '{}' have no readable build order", s_->resources->assetDir());
+    return;
+  }
+  s_->console.setSink([](std::string_view line, Console::LineKind kind) {
+    std::FILE* out = kind == Console::LineKind::Error ? stderr : stdout;
+    std::fwrite(line.data(), 1, line.size(), out);
+    std::fputc('\n', out);
+    std::fflush(out);
+  });
+  registerEngineCommands(s_->console, w, *s_->prefs, s_->clock);
+  w.addSceneLoadedListener(
+      [](Scene& s) { log::info("scene loaded: {} (build index {})", s.name(), s.buildIndex()); });
+  log::info("Dustline starting: seed {}, language {}, data in '{}'", seed,
+            systemLanguageName(s_->device.language), dataDir_);
+  ok_ = true;
+}
+
+Application::~Application() = default;
+
+World& Application::world() {
+  return s_->world;
+}
+Console& Application::console() {
+  return s_->console;
+}
+Resources& Application::resources() {
+  return *s_->resources;
+}
+PrefStore& Application::prefs() {
+  return *s_->prefs;
+}
+DeviceClock& Application::deviceClock() {
+  return s_->clock;
+}
+
+void Application::step(double seconds) {
+  s_->world.tick(seconds);
+  s_->clock.advance(seconds);
+}
+
+int Application::run() {
+  if (!ok_) return 1;
+  if (options_.demo && options_.exec.empty()) return runDemo();
+  if (!options_.headless) {
+    // The window arrives with the drawing module; until then every run is headless.
+    log::warn("no window yet in this build: running headless");
+    if (options_.exec.empty()) return runDemo();
+  }
+  return runHeadless();
+}
+
+int Application::runHeadless() {
+  // The start-up scene is loaded first, as the game would; a script can switch at once.
+  if (!s_->world.buildOrder().empty()) s_->world.loadSceneNow(s_->world.buildOrder().front());
+  ScriptRunner runner(s_->console);
+  for (const std::string& file : options_.exec) {
+    if (!runner.load(file)) {
+      log::error("cannot read script '{}'", file);
+      return 1;
+    }
+  }
+  runner.appendStream(std::cin);
+  while (true) {
+    runner.pump();
+    if (runner.finished()) break;
+    step(options_.frameSeconds);
+  }
+  return runner.exitCode();
+}
+
+int Application::runDemo() {
+  World& w = s_->world;
+  std::vector<std::string> visited;
+  w.addSceneLoadedListener([&](Scene& s) {
+    visited.push_back(s.name());
+    std::printf("demo: frame %lld, game time %.2f s: scene '%s' loaded\n",
+                static_cast<long long>(w.time().frameCount), w.time().time, s.name().c_str());
+  });
+  if (w.buildOrder().empty() || !w.loadSceneNow(w.buildOrder().front())) return 1;
+  std::printf("demo: started in '%s'\n", w.activeSceneName().c_str());
+  // Run until the start-up chain settles: 10 s of game time with no further scene change.
+  double lastChange = 0.0;
+  std::size_t scenes = visited.size();
+  const int maxFrames = static_cast<int>(120.0 / options_.frameSeconds);
+  for (int i = 0; i < maxFrames; ++i) {
+    step(options_.frameSeconds);
+    if (visited.size() != scenes) {
+      scenes = visited.size();
+      lastChange = w.time().unscaledTime;
+    }
+    if (w.time().unscaledTime - lastChange > 10.0) break;
+  }
+  std::string chain;
+  for (const auto& v : visited) chain += (chain.empty() ? "" : " -> ") + v;
+  std::printf("demo: %lld frames, %.1f s of game time, %zu live behaviours\n",
+              static_cast<long long>(w.time().frameCount), w.time().time, w.liveBehaviourCount());
+  std::printf("demo: scenes %s\n", chain.c_str());
+  return 0;
+}
+
+}  // namespace dl

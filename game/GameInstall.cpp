@@ -1,0 +1,26 @@
+#include "game/GameInstall.h"
+
+#include "engine/app/EngineCommands.h"
+#include "engine/core/World.h"
+#include "engine/platform/DeviceClock.h"
+#include "engine/prefs/PrefStore.h"
+#include "game/GameTypes.h"
+#include "game/economy/BrawnManager.h"
+#include "game/economy/PrefKeys.h"
+#include "game/match/StaticCommands.h"
+
+namespace game {
+
+void install(dl::World& world, dl::Console& console) {
+  registerGameTypes();
+  registerStaticCommands(console);
+  if (auto* prefs = world.service<dl::PrefStore>(); prefs && world.service<dl::DeviceClock>())
+    BrawnManager::UseServices(*prefs, *world.service<dl::DeviceClock>());
+  dl::setPrefKeyLookup([](const std::string& key) -> std::optional<dl::PrefKeyInfo> {
+    auto match = PrefKeys::find(key);
+    if (!match) return std::nullopt;
+    return dl::PrefKeyInfo{static_cast<int>(match->entry->type), PrefKeys::defaultText(*match->entry)};
+  });
+}
+
+}  // namespace game

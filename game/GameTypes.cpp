@@ -1,0 +1,13 @@
+#include "game/GameTypes.h"
+
+#include "engine/ui/UiTypes.h"
+#include "game/ui/Types.h"
+
+namespace game {
+
+void registerGameTypes() {
+  dl::registerUiTypes();
+  registerUiTypes();
+}
+
+}  // namespace game
