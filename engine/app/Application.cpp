@@ -81,6 +81,9 @@ Application::Application(Options options) : options_(std::move(options)), s_(std
 
   s_->resources = std::make_unique<Resources>(w, findAssets(options_));
   w.setSceneSource(s_->resources.get());
+#ifdef DUSTLINE_GENERATED_DIR
+  s_->resources->addResourceFolder(DUSTLINE_GENERATED_DIR "/resources");
+#endif
   if (!s_->resources->loadBuildOrder()) {
     log::error("cannot start: assets at '{}' have no readable build order", s_->resources->assetDir());
     return;

@@ -399,10 +399,14 @@ std::optional<std::string> Resources::resourceFile(const std::string& path,
                                                    const std::vector<std::string>& exts) const {
   // Resource paths never leave the asset folder.
   if (path.find("..") != std::string::npos || (!path.empty() && path.front() == '/')) return std::nullopt;
-  for (const std::string& e : exts) {
-    const std::string f = assetDir_ + "/resources/" + path + e;
-    std::error_code ec;
-    if (fs::is_regular_file(f, ec)) return f;
+  std::vector<std::string> folders{assetDir_ + "/resources"};
+  folders.insert(folders.end(), extraFolders_.begin(), extraFolders_.end());
+  for (const std::string& folder : folders) {
+    for (const std::string& e : exts) {
+      const std::string f = folder + "/" + path + e;
+      std::error_code ec;
+      if (fs::is_regular_file(f, ec)) return f;
+    }
   }
   return std::nullopt;
 }

@@ -34,6 +34,9 @@ class Resources : public SceneSource {
   // Drops cached prototypes (they are rebuilt on next use).
   void clearTemplates();
 
+  // Another folder laid out like <assets>/resources (files made by the build's generators);
+  // searched after the asset folder's own.
+  void addResourceFolder(std::string folder) { extraFolders_.push_back(std::move(folder)); }
   // File of a non-template resource, trying the given extensions in order.
   std::optional<std::string> resourceFile(const std::string& path,
                                           const std::vector<std::string>& exts) const;
@@ -52,6 +55,7 @@ class Resources : public SceneSource {
  private:
   World& world_;
   std::string assetDir_;
+  std::vector<std::string> extraFolders_;
   std::map<std::string, SceneObject*> prototypes_;
   std::vector<std::string> loadingTemplates_;  // to catch a template that includes itself
   std::optional<DataError> lastError_;
