@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "engine/ui/UiTypes.h"
+#include "game/host/Types.h"
 #include "game/ui/Types.h"
 
 namespace game {
@@ -8,6 +9,7 @@ namespace game {
 void registerGameTypes() {
   dl::registerUiTypes();
   registerUiTypes();
+  registerHostTypes();
 }
 
 }  // namespace game

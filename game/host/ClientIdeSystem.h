@@ -1,0 +1,49 @@
+#pragma once
+// Sends requests to the host and files their reply handlers on the receiver.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace dl {
+class HostBridge;
+}
+
+namespace game {
+
+class ChannelObj;
+
+using BoolHandler = std::function<void(bool)>;
+using StringHandler = std::function<void(const std::string&)>;
+using StringListHandler = std::function<void(const std::vector<std::string>&)>;
+// Gets the sprite to show: a picture key the UI can draw, or "" for none.
+using ImageHandler = std::function<void(const std::string& sprite)>;
+using ChannelHandler = std::function<void(const ChannelObj&)>;
+
+class ClientIdeSystem {
+ public:
+  // The bridge every request goes through (installed once at start-up).
+  static void UseBridge(dl::HostBridge* bridge);
+
+  // Performs the host call.
+  static void ClientCell(const std::string& name, const std::string& parameter);
+
+  static void Control(const std::string& name);
+  static void Control(const std::string& name, int value);
+  static void Control(const std::string& name, const std::string& value);
+  static void Control(const std::string& name, const char* value) { Control(name, std::string(value)); }
+  static void Control(const std::string& name, const std::string& value, BoolHandler handler);
+  static void Control(const std::string& name, const std::string& value, bool test, BoolHandler handler);
+  static void Control(const std::string& name, const std::string& value, bool test);
+  static void Control(const std::string& name, bool test);
+  static void Control(const std::string& name, StringHandler handler);
+  static void Control(const std::string& name, StringListHandler handler);
+  static void Control(const std::string& name, const std::string& value, ImageHandler handler);
+  static void Control(const std::string& name, int value, ImageHandler handler);
+  static void Control(const std::string& name, ChannelHandler handler);
+  static void Control(const std::string& name, const std::string& value, ChannelHandler handler);
+
+ private:
+  static inline dl::HostBridge* bridge_ = nullptr;
+};
+
+}  // namespace game
