@@ -3,10 +3,12 @@
 #include "engine/app/EngineCommands.h"
 #include "engine/core/World.h"
 #include "engine/platform/DeviceClock.h"
+#include "engine/platform/HostBridge.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/GameTypes.h"
 #include "game/economy/BrawnManager.h"
 #include "game/economy/PrefKeys.h"
+#include "game/host/ClientIdeSystem.h"
 #include "game/match/StaticCommands.h"
 
 namespace game {
@@ -14,6 +16,10 @@ namespace game {
 void install(dl::World& world, dl::Console& console) {
   registerGameTypes();
   registerStaticCommands(console);
+  if (auto* bridge = world.service<dl::HostBridge>()) {
+    bridge->setDefaultReceiver("ClientIdeMessage");
+    ClientIdeSystem::UseBridge(bridge);
+  }
   if (auto* prefs = world.service<dl::PrefStore>(); prefs && world.service<dl::DeviceClock>())
     BrawnManager::UseServices(*prefs, *world.service<dl::DeviceClock>());
   dl::setPrefKeyLookup([](const std::string& key) -> std::optional<dl::PrefKeyInfo> {

@@ -15,6 +15,7 @@
 #include "engine/data/Resources.h"
 #include "engine/platform/DeviceClock.h"
 #include "engine/platform/DeviceLanguage.h"
+#include "engine/platform/HostBridge.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/UiTypes.h"
 
@@ -31,6 +32,8 @@ struct Application::Services {
   std::unique_ptr<PrefStore> prefs;
   std::unique_ptr<Resources> resources;
   Console console;
+  std::unique_ptr<HostBridge> host;
+  ScriptedHost scriptedHost;
 };
 
 namespace {
@@ -95,6 +98,10 @@ Application::Application(Options options) : options_(std::move(options)), s_(std
     std::fflush(out);
   });
   registerEngineCommands(s_->console, w, *s_->prefs, s_->clock);
+  // Until the desktop host exists every run answers the host's part through the console.
+  s_->host = std::make_unique<HostBridge>(w);
+  s_->host->setTransport(&s_->scriptedHost);
+  registerHostCommands(s_->console, *s_->host);
   w.addSceneLoadedListener(
       [](Scene& s) { log::info("scene loaded: {} (build index {})", s.name(), s.buildIndex()); });
   log::info("Dustline starting: seed {}, language {}, data in '{}'", seed,

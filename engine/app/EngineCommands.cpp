@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/data/FieldText.h"
 #include "engine/platform/DeviceClock.h"
+#include "engine/platform/HostBridge.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Text.h"
 
@@ -55,6 +56,30 @@ SceneObject* findAnyByPath(World& world, const std::string& path) {
     }
   }
   return nullptr;
+}
+
+void registerHostCommands(Console& console, HostBridge& bridge) {
+  console.addCommand(
+      "host", "host reply NAME [ARG] | host sent | host push TYPE",
+      "answer as the host would, list the commands sent to it since last asked, or push an operation",
+      [&bridge](CommandCall& c) {
+        if (c.argc() < 1) return c.usageError();
+        const std::string& verb = c.arg(0);
+        if (verb == "sent" && c.argc() == 1) {
+          for (const auto& [command, argument] : bridge.takeSent())
+            c.print(argument.empty() ? command : command + " " + argument);
+          return CommandResult::success();
+        }
+        if (verb == "reply" && c.argc() >= 2) {
+          bridge.post({bridge.defaultReceiver(), c.arg(1), c.argc() >= 3 ? c.rest(2) : ""});
+          return CommandResult::success();
+        }
+        if (verb == "push" && c.argc() >= 2) {
+          bridge.post({bridge.defaultReceiver(), "callAcceptOperate", c.rest(1)});
+          return CommandResult::success();
+        }
+        return c.usageError();
+      });
 }
 
 void registerEngineCommands(Console& console, World& world, PrefStore& prefs, DeviceClock& clock) {
@@ -187,6 +212,12 @@ void registerEngineCommands(Console& console, World& world, PrefStore& prefs, De
                        if (c.argc() != 1) return c.usageError();
                        SceneObject* o = findAnyByPath(world, c.arg(0));
                        c.print(!o ? "missing" : o->activeInHierarchy() ? "active" : "inactive");
+                       return CommandResult::success();
+                     });
+  console.addCommand("log_has", "log_has TEXT", "print yes when a recent debug-log line equals TEXT, else no",
+                     [](CommandCall& c) {
+                       if (c.argc() < 1) return c.usageError();
+                       c.print(log::contains(c.rest(0)) ? "yes" : "no");
                        return CommandResult::success();
                      });
   console.addCommand("active_scene", "active_scene", "print the active scene's name",

@@ -20,6 +20,8 @@ struct PrefKeyInfo {
 using PrefKeyLookup = std::function<std::optional<PrefKeyInfo>(const std::string& key)>;
 
 void registerEngineCommands(Console& console, World& world, PrefStore& prefs, DeviceClock& clock);
+class HostBridge;
+void registerHostCommands(Console& console, HostBridge& bridge);
 void setPrefKeyLookup(PrefKeyLookup lookup);
 
 // An object by path among the loaded scenes, active or not ("Canvas/CrossHair").

@@ -61,4 +61,8 @@ void HostBridge::deliver(World& world) {
   delivering_.clear();
 }
 
+void ScriptedHost::send(const std::string& command, const std::string& argument) {
+  log::debug("host <- {} {}", command, argument);
+}
+
 }  // namespace dl

@@ -35,6 +35,9 @@ class HostBridge : public FrameSystem {
   ~HostBridge() override;
 
   void setTransport(HostTransport* transport) { transport_ = transport; }
+  // The object replies go to when a caller names none (the game's reply receiver).
+  void setDefaultReceiver(std::string name) { defaultReceiver_ = std::move(name); }
+  const std::string& defaultReceiver() const { return defaultReceiver_; }
   HostTransport* transport() const { return transport_; }
 
   void send(const std::string& command, const std::string& argument);
@@ -52,10 +55,17 @@ class HostBridge : public FrameSystem {
  private:
   World& world_;
   HostTransport* transport_ = nullptr;
+  std::string defaultReceiver_ = "ClientIdeMessage";
   std::mutex mutex_;
   std::vector<HostReply> pending_;
   std::vector<HostReply> delivering_;
   std::vector<std::pair<std::string, std::string>> sent_;
+};
+
+// A host that answers nothing by itself: tests and scripts choose every reply.
+class ScriptedHost : public HostTransport {
+ public:
+  void send(const std::string& command, const std::string& argument) override;
 };
 
 }  // namespace dl
