@@ -8,8 +8,14 @@
 namespace dl {
 namespace {
 
+// Transparent hashing: looking a name up never builds a std::string.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 struct NameTable {
-  std::unordered_map<std::string, std::uint32_t> ids;
+  std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> ids;
   std::deque<std::string> names{""};  // id 0 is "no name"
 };
 
@@ -22,7 +28,7 @@ NameTable& table() {
 
 MessageId::MessageId(std::string_view name) {
   NameTable& t = table();
-  auto it = t.ids.find(std::string(name));
+  auto it = t.ids.find(name);
   if (it != t.ids.end()) {
     id_ = it->second;
     return;
