@@ -145,8 +145,10 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-  template <typename T>
-  TypeBuilder& field(std::string name, T C::*member) {
+  // `member` may belong to a base class of C (a field declared once on a shared base).
+  template <typename T, typename B>
+    requires std::is_base_of_v<B, C>
+  TypeBuilder& field(std::string name, T B::*member) {
     FieldInfo f;
     f.name = std::move(name);
     f.kind = FieldKindOf<T>::value;
@@ -162,8 +164,9 @@ class TypeBuilder {
   }
 
   // A list field whose length is fixed (designer data must give exactly `size` entries).
-  template <typename T>
-  TypeBuilder& fixedList(std::string name, std::vector<T> C::*member, std::size_t size) {
+  template <typename T, typename B>
+    requires std::is_base_of_v<B, C>
+  TypeBuilder& fixedList(std::string name, std::vector<T> B::*member, std::size_t size) {
     field(std::move(name), member);
     info_.fields.back().fixedSize = size;
     return *this;
