@@ -1,5 +1,6 @@
 #include "game/ui/Types.h"
 
+#include "game/ui/BKMusic.h"
 #include "game/ui/LanguageImageComponent.h"
 #include "game/ui/LanguageManager.h"
 #include "game/ui/LanguageTextComponent.h"
@@ -10,6 +11,7 @@ void registerUiTypes() {
   LanguageManager::staticType();
   LanguageTextComponent::staticType();
   LanguageImageComponent::staticType();
+  BKMusic::staticType();
 }
 
 }  // namespace game
