@@ -6,6 +6,8 @@
 
 #include "engine/app/DataDir.h"
 #include "engine/app/EngineCommands.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/console/Console.h"
 #include "engine/console/ScriptRunner.h"
 #include "engine/core/Log.h"
@@ -34,6 +36,7 @@ struct Application::Services {
   Console console;
   std::unique_ptr<HostBridge> host;
   ScriptedHost scriptedHost;
+  std::unique_ptr<AudioSystem> audio;  // before the world goes: declared after it
 };
 
 namespace {
@@ -81,6 +84,7 @@ Application::Application(Options options) : options_(std::move(options)), s_(std
   w.provide<Console>(&s_->console);
   registerDataTypes();
   registerUiTypes();
+  registerAudioTypes();
 
   s_->resources = std::make_unique<Resources>(w, findAssets(options_));
   w.setSceneSource(s_->resources.get());
@@ -97,6 +101,7 @@ Application::Application(Options options) : options_(std::move(options)), s_(std
     std::fputc('\n', out);
     std::fflush(out);
   });
+  s_->audio = AudioSystem::create(w, options_.headless ? AudioBackend::Null : AudioBackend::Device);
   registerEngineCommands(s_->console, w, *s_->prefs, s_->clock);
   // Until the desktop host exists every run answers the host's part through the console.
   s_->host = std::make_unique<HostBridge>(w);

@@ -1,0 +1,123 @@
+#include "engine/app/DesktopHost.h"
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Base64.h"
+#include "engine/core/Log.h"
+
+namespace dl {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isVideo(const std::string& c) {
+  return c == "ADShowVideo" || c == "TestADShowVideo";
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(HostBridge& bridge, std::string dataDir)
+    : bridge_(bridge), hostDir_(dataDir.empty() ? "" : dataDir + "/host") {}
+
+std::string DesktopHost::defaultChannelSettings() {
+  nlohmann::json j = {
+      {"channelName", "test"}, {"platform", "Pc"}, {"mail", ""},
+      {"moreGames", true},     {"ysclBtn", true},  {"showMail", true},
+      {"showAdIcon", true},    {"showExit", true}, {"showLogout", true},
+      {"showSideCard", true},  {"safeSize", 0},    {"entrance", "true_true_true_true_true_true"}};
+  return j.dump(2);
+}
+
+std::string DesktopHost::readHostFile(const std::string& name) const {
+  if (hostDir_.empty()) return {};
+  std::ifstream in(hostDir_ + "/" + name, std::ios::binary);
+  if (!in) return {};
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string DesktopHost::channelSettings() {
+  std::string text = readHostFile("channel.json");
+  if (text.empty() && !hostDir_.empty()) {
+    std::error_code ec;
+    fs::create_directories(hostDir_, ec);
+    const std::string path = hostDir_ + "/channel.json";
+    if (!fs::exists(path, ec)) {
+      std::ofstream(path) << defaultChannelSettings() << "\n";
+      log::info("desktop host: wrote default channel settings to {}", path);
+    }
+    text = readHostFile("channel.json");
+  }
+  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    log::warn("desktop host: {}/channel.json is not a JSON object; using the defaults", hostDir_);
+    return nlohmann::json::parse(defaultChannelSettings()).dump();
+  }
+  return j.dump();
+}
+
+void DesktopHost::reply(const std::string& method, const std::string& argument) {
+  bridge_.post({bridge_.defaultReceiver(), method, argument});
+}
+
+void DesktopHost::send(const std::string& command, const std::string& argument) {
+  if (command == "onChannelInfo") {
+    reply("callChannel", channelSettings());
+  } else if (isVideo(command)) {
+    if (frontEnd_) {
+      frontEnd_->showVideo(argument, kVideoSeconds, [this, argument](bool watched) {
+        if (watched)
+          reply("callMsg", argument.empty() ? "watched" : argument);
+        else
+          reply("callFail", "closed");
+      });
+    } else {
+      pendingVideo_ = kVideoSeconds;
+      log::info("desktop host: video '{}' plays for {} s", argument, kVideoSeconds);
+    }
+  } else if (command == "ADShowAlert") {
+    if (frontEnd_) frontEnd_->showToast(argument, kToastSeconds);
+    log::info("toast: {}", argument);
+  } else if (command == "CustomizeImg") {
+    std::string encoded;
+    for (const char* ext : {".png", ".jpg", ".jpeg"}) {
+      const std::string bytes = readHostFile("splash" + argument + ext);
+      if (!bytes.empty()) {
+        encoded = encodeBase64(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        break;
+      }
+    }
+    reply("callImgArr", argument + "_QZT_" + encoded);
+  } else if (command == "YinSiZhengCeVal") {
+    const std::string text = readHostFile("privacy.txt");
+    reply("callYSVal", text.empty() ? "-1" : text);
+  } else if (command == "onVibrateShort" || command == "onVibrateLong") {
+    log::info("vibrate {}", command == "onVibrateShort" ? "short" : "long");
+  } else if (command == "ADShowQuit") {
+    log::info("desktop host: quit");
+    if (quit_) quit_();
+  } else if (command == "ADShowNative" || command == "TestADShowNative") {
+    const std::string data = readHostFile("native.json");
+    if (!data.empty()) reply("callNaviteData", data);
+  } else if (command == "showIconNavtive") {
+    const std::string data = readHostFile("native-icon.json");
+    if (!data.empty()) reply("callIconNaviteData", data);
+  } else {
+    log::debug("desktop host: {} {}", command, argument);
+  }
+}
+
+void DesktopHost::update(World& world) {
+  if (pendingVideo_ < 0) return;
+  pendingVideo_ -= static_cast<float>(world.time().unscaledDeltaTime);
+  if (pendingVideo_ <= 0) {
+    pendingVideo_ = -1.0f;
+    reply("callMsg", "watched");
+  }
+}
+
+}  // namespace dl

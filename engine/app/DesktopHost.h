@@ -1,0 +1,56 @@
+#pragma once
+// The host application of desktop builds: what a phone's host app would do for the game, done
+// with local files and the game's own window.
+//   <data>/host/channel.json     channel settings (written with defaults on first run)
+//   <data>/host/splash1.png ...  pictures for "CustomizeImg" slots (png or jpg; none = empty)
+//   <data>/host/privacy.txt      privacy text ("-1" is answered when missing)
+//   <data>/host/native.json      native-ad data for "ADShowNative" (and native-icon.json)
+// Rewarded videos and toasts are shown by a front end (the window's overlay); without one a
+// video counts as watched after its countdown and a toast is a log line.
+#include <functional>
+#include <string>
+
+#include "engine/platform/HostBridge.h"
+
+namespace dl {
+
+class DesktopHost : public HostTransport {
+ public:
+  // What the window shows for the host. Both calls return at once; `done` runs later.
+  class FrontEnd {
+   public:
+    virtual ~FrontEnd() = default;
+    // A rewarded video of `seconds`; done(true) when watched to the end, done(false) when closed.
+    virtual void showVideo(const std::string& tag, float seconds, std::function<void(bool)> done) = 0;
+    virtual void showToast(const std::string& text, float seconds) = 0;
+  };
+
+  static constexpr float kVideoSeconds = 5.0f;
+  static constexpr float kToastSeconds = 2.0f;
+
+  DesktopHost(HostBridge& bridge, std::string dataDir);
+
+  void setFrontEnd(FrontEnd* frontEnd) { frontEnd_ = frontEnd; }
+  // Called for "ADShowQuit".
+  void setQuitHandler(std::function<void()> quit) { quit_ = std::move(quit); }
+
+  void send(const std::string& command, const std::string& argument) override;
+  void update(World& world) override;
+
+  // The channel settings file's content (a JSON object), creating it with defaults if missing.
+  std::string channelSettings();
+  static std::string defaultChannelSettings();
+
+ private:
+  void reply(const std::string& method, const std::string& argument);
+  std::string readHostFile(const std::string& name) const;
+
+  HostBridge& bridge_;
+  std::string hostDir_;
+  FrontEnd* frontEnd_ = nullptr;
+  std::function<void()> quit_;
+  // A video without a front end: real seconds left before it counts as watched.
+  float pendingVideo_ = -1.0f;
+};
+
+}  // namespace dl

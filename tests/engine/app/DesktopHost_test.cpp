@@ -1,0 +1,123 @@
+// The desktop host answers the game from local files and its front end.
+#include "engine/app/DesktopHost.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Base64.h"
+#include "engine/core/World.h"
+#include "tests/support/TestSupport.h"
+
+namespace dl {
+namespace {
+
+class Receiver : public Behaviour {
+  DL_COMPONENT(Receiver)
+ public:
+  std::vector<std::string> got;
+  void callChannel(const std::string& s) { got.push_back("callChannel " + s); }
+  void callMsg(const std::string& s) { got.push_back("callMsg " + s); }
+  void callFail(const std::string& s) { got.push_back("callFail " + s); }
+  void callImgArr(const std::string& s) { got.push_back("callImgArr " + s); }
+  void callYSVal(const std::string& s) { got.push_back("callYSVal " + s); }
+};
+DL_REGISTER_COMPONENT(Receiver, Behaviour) {
+  t.message("callChannel", &Receiver::callChannel);
+  t.message("callMsg", &Receiver::callMsg);
+  t.message("callFail", &Receiver::callFail);
+  t.message("callImgArr", &Receiver::callImgArr);
+  t.message("callYSVal", &Receiver::callYSVal);
+}
+
+class FakeFrontEnd : public DesktopHost::FrontEnd {
+ public:
+  void showVideo(const std::string& tag, float, std::function<void(bool)> done) override {
+    videos.push_back(tag);
+    pending = std::move(done);
+  }
+  void showToast(const std::string& text, float) override { toasts.push_back(text); }
+  std::vector<std::string> videos, toasts;
+  std::function<void(bool)> pending;
+};
+
+class DesktopHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bridge.setTransport(&host);
+    receiver = &world.createObject("ClientIdeMessage").addComponent<Receiver>();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) world.tick(0.1);
+  }
+  test::TempDir dir;
+  World world;
+  HostBridge bridge{world};
+  DesktopHost host{bridge, dir.path().string()};
+  Receiver* receiver = nullptr;
+};
+
+TEST_F(DesktopHostTest, FirstRunWritesDefaultChannelSettingsAndAnswersWithThem) {
+  bridge.send("onChannelInfo", "");
+  frames(1);
+  ASSERT_EQ(receiver->got.size(), 1u);
+  EXPECT_NE(receiver->got[0].find("\"channelName\":\"test\""), std::string::npos);
+  EXPECT_NE(receiver->got[0].find("\"platform\":\"Pc\""), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "host/channel.json"));
+}
+
+TEST_F(DesktopHostTest, BrokenChannelFileFallsBackToDefaultsWithoutOverwritingIt) {
+  std::filesystem::create_directories(dir.path() / "host");
+  std::ofstream(dir.path() / "host/channel.json") << "{ not json";
+  bridge.send("onChannelInfo", "");
+  frames(1);
+  EXPECT_NE(receiver->got.at(0).find("\"channelName\":\"test\""), std::string::npos);
+  std::ifstream in(dir.path() / "host/channel.json");
+  std::string kept((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(kept, "{ not json") << "the player's file is left for them to mend";
+}
+
+TEST_F(DesktopHostTest, VideoWithoutFrontEndCountsAsWatchedAfterItsCountdown) {
+  bridge.send("TestADShowVideo", "Coins");
+  frames(3);
+  EXPECT_TRUE(receiver->got.empty());
+  frames(int(DesktopHost::kVideoSeconds / 0.1f) + 2);
+  EXPECT_EQ(receiver->got, std::vector<std::string>{"callMsg watched"});
+}
+
+TEST_F(DesktopHostTest, FrontEndDecidesBetweenWatchedAndClosed) {
+  FakeFrontEnd fe;
+  host.setFrontEnd(&fe);
+  bridge.send("ADShowVideo", "Brawns");
+  fe.pending(true);
+  bridge.send("ADShowVideo", "Coins");
+  fe.pending(false);
+  bridge.send("ADShowAlert", "金币不足");
+  frames(1);
+  EXPECT_EQ(fe.videos, (std::vector<std::string>{"Brawns", "Coins"}));
+  EXPECT_EQ(fe.toasts, std::vector<std::string>{"金币不足"});
+  EXPECT_EQ(receiver->got, (std::vector<std::string>{"callMsg Brawns", "callFail closed"}));
+}
+
+TEST_F(DesktopHostTest, SplashPicturesAndPrivacyTextComeFromFiles) {
+  std::filesystem::create_directories(dir.path() / "host");
+  std::ofstream(dir.path() / "host/splash1.png", std::ios::binary) << "PNGDATA";
+  bridge.send("CustomizeImg", "1");
+  bridge.send("CustomizeImg", "2");
+  bridge.send("YinSiZhengCeVal", "");
+  frames(1);
+  const std::uint8_t png[] = {'P', 'N', 'G', 'D', 'A', 'T', 'A'};
+  EXPECT_EQ(receiver->got, (std::vector<std::string>{"callImgArr 1_QZT_" + encodeBase64(png, 7),
+                                                     "callImgArr 2_QZT_", "callYSVal -1"}));
+}
+
+TEST_F(DesktopHostTest, QuitAsksTheApplication) {
+  bool quit = false;
+  host.setQuitHandler([&] { quit = true; });
+  bridge.send("ADShowQuit", "");
+  EXPECT_TRUE(quit);
+}
+
+}  // namespace
+}  // namespace dl
