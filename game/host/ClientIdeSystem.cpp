@@ -60,12 +60,8 @@ void ClientIdeSystem::Control(const std::string& name, const std::string& value,
   Control(test ? "Test" + name : name, value, std::move(handler));
 }
 
-void ClientIdeSystem::Control(const std::string& name, const std::string& value, bool test) {
+void ClientIdeSystem::ControlTest(const std::string& name, const std::string& value, bool test) {
   Control(test ? "Test" + name : name, value);
-}
-
-void ClientIdeSystem::Control(const std::string& name, bool test) {
-  Control(name, std::string(), test);
 }
 
 void ClientIdeSystem::Control(const std::string& name, StringHandler handler) {

@@ -1,5 +1,6 @@
 #pragma once
 // Sends requests to the host and files their reply handlers on the receiver.
+#include <concepts>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,8 +34,15 @@ class ClientIdeSystem {
   static void Control(const std::string& name, const char* value) { Control(name, std::string(value)); }
   static void Control(const std::string& name, const std::string& value, BoolHandler handler);
   static void Control(const std::string& name, const std::string& value, bool test, BoolHandler handler);
-  static void Control(const std::string& name, const std::string& value, bool test);
-  static void Control(const std::string& name, bool test);
+  // The test switches take exactly a bool: a lambda or a pointer must never pass for one.
+  template <std::same_as<bool> B>
+  static void Control(const std::string& name, const std::string& value, B test) {
+    ControlTest(name, value, test);
+  }
+  template <std::same_as<bool> B>
+  static void Control(const std::string& name, B test) {
+    ControlTest(name, std::string(), test);
+  }
   static void Control(const std::string& name, StringHandler handler);
   static void Control(const std::string& name, StringListHandler handler);
   static void Control(const std::string& name, const std::string& value, ImageHandler handler);
@@ -43,6 +51,7 @@ class ClientIdeSystem {
   static void Control(const std::string& name, const std::string& value, ChannelHandler handler);
 
  private:
+  static void ControlTest(const std::string& name, const std::string& value, bool test);
   static inline dl::HostBridge* bridge_ = nullptr;
 };
 

@@ -219,6 +219,23 @@ TEST_F(HostTest, NativeAdRepliesWithoutAViewOrWithBadDataAreLogged) {
   reply("noSuchReply", "x");  // an unknown reply name is an error line, nothing else
 }
 
+TEST_F(HostTest, OverloadsPickTheRightFormEvenForPlainLambdas) {
+  host.sent.clear();
+  ClientIdeSystem::Control("ADInterstitial", true);
+  ClientIdeSystem::Control("ADShowNative", "105", true);
+  ClientIdeSystem::Control("ADShowNative", "105", false);
+  ClientIdeSystem::Control("onReqOperate", 3);
+  ClientIdeSystem::Control("ADShowAlert", "text");
+  ClientIdeSystem::Control("ADShowVideo", "x", [](bool) {});  // a handler, not a test switch
+  EXPECT_EQ(host.sent, (Sent{{"TestADInterstitial", ""},
+                             {"TestADShowNative", "105"},
+                             {"ADShowNative", "105"},
+                             {"onReqOperate", "3"},
+                             {"ADShowAlert", "text"},
+                             {"ADShowVideo", "x"}}));
+  EXPECT_TRUE(static_cast<bool>(receiver->Action));
+}
+
 TEST_F(HostTest, AdFacadeSendsItsPlacements) {
   host.sent.clear();
   AdShow::AdPause();
