@@ -92,10 +92,17 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   markDirty();
 }
 
+// Walks the whole subtree: every descendant's pose version must move, read or not.
 void Transform::markDirty() {
   ++poseVersion_;
   dirty_ = true;
   for (Transform* c : children_) c->markDirty();
+}
+
+void Transform::setLocalPositionAndRotation(const Vec3& p, const Quat& r) {
+  localPosition_ = p;
+  localRotation_ = glm::normalize(r);
+  markDirty();
 }
 
 void Transform::setLocalPosition(const Vec3& p) {

@@ -41,6 +41,7 @@ class Transform {
   void setLocalPosition(const Vec3& p);
   void setLocalRotation(const Quat& r);
   void setLocalScale(const Vec3& s);
+  void setLocalPositionAndRotation(const Vec3& p, const Quat& r);
   Vec3 localEulerAngles() const { return toEulerDegrees(localRotation_); }
   void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(fromEulerDegrees(degrees)); }
 
