@@ -1,0 +1,15 @@
+#pragma once
+// Everything the physics module offers game code.
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/DebugLine.h"
+#include "engine/physics/ForceMode.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/StaticGeometry.h"

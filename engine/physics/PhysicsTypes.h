@@ -1,0 +1,6 @@
+#pragma once
+
+namespace dl {
+// Registers the physics component types by name (static libraries drop unreferenced registrars).
+void registerPhysicsTypes();
+}  // namespace dl
