@@ -69,14 +69,16 @@ void PhysicsWorld::syncTransforms() {
 }
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                                LayerMask layerMask, bool queryTriggers) {
+                                                LayerMask layerMask, bool queryTriggers,
+                                                const Collider* ignore) {
   RaycastHit hit;
-  return found(phys::raycast(*scene_, origin, direction, maxDistance, {layerMask, queryTriggers}, hit), hit);
+  return found(
+      phys::raycast(*scene_, origin, direction, maxDistance, {layerMask, queryTriggers, ignore}, hit), hit);
 }
 
 std::optional<RaycastHit> PhysicsWorld::linecast(const Vec3& from, const Vec3& to, LayerMask layerMask,
-                                                 bool queryTriggers) {
-  return raycast(from, to - from, glm::length(to - from), layerMask, queryTriggers);
+                                                 bool queryTriggers, const Collider* ignore) {
+  return raycast(from, to - from, glm::length(to - from), layerMask, queryTriggers, ignore);
 }
 
 void PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
@@ -104,28 +106,30 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float rad
 }
 
 std::optional<RaycastHit> PhysicsWorld::sphereCast(const Vec3& origin, float radius, const Vec3& direction,
-                                                   float maxDistance, LayerMask layerMask,
-                                                   bool queryTriggers) {
-  if (!(radius > 0.0f)) return raycast(origin, direction, maxDistance, layerMask, queryTriggers);
+                                                   float maxDistance, LayerMask layerMask, bool queryTriggers,
+                                                   const Collider* ignore) {
+  if (!(radius > 0.0f)) return raycast(origin, direction, maxDistance, layerMask, queryTriggers, ignore);
   const btSphereShape sphere(radius);
   RaycastHit hit;
   const bool ok = phys::sweep(*scene_, sphere, btQuaternion::getIdentity(), origin, direction, maxDistance,
-                              {layerMask, queryTriggers}, hit);
+                              {layerMask, queryTriggers, ignore}, hit);
   return found(ok, hit);
 }
 
 std::optional<RaycastHit> PhysicsWorld::capsuleCast(const Vec3& point1, const Vec3& point2, float radius,
                                                     const Vec3& direction, float maxDistance,
-                                                    LayerMask layerMask, bool queryTriggers) {
+                                                    LayerMask layerMask, bool queryTriggers,
+                                                    const Collider* ignore) {
   const Vec3 axis = point2 - point1;
   const float length = glm::length(axis);
-  if (length < 1e-6f) return sphereCast(point1, radius, direction, maxDistance, layerMask, queryTriggers);
+  if (length < 1e-6f)
+    return sphereCast(point1, radius, direction, maxDistance, layerMask, queryTriggers, ignore);
   // Bullet's capsule stands on local Y.
   const btCapsuleShape capsule(radius, length);
   const btQuaternion rotation = shortestArcQuat(btVector3(0, 1, 0), phys::toBt(axis / length));
   RaycastHit hit;
   const bool ok = phys::sweep(*scene_, capsule, rotation, (point1 + point2) * 0.5f, direction, maxDistance,
-                              {layerMask, queryTriggers}, hit);
+                              {layerMask, queryTriggers, ignore}, hit);
   return found(ok, hit);
 }
 

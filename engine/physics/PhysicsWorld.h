@@ -51,11 +51,14 @@ class PhysicsWorld : public FrameSystem {
   void syncTransforms();
 
   // Rays ignore colliders they start inside and trigger colliders unless queryTriggers is set.
+  // `ignore` leaves one collider out (a mover's own, whose shape a sweep starts in).
   std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction,
                                     float maxDistance = kInfiniteDistance,
-                                    LayerMask layerMask = kDefaultRaycastLayers, bool queryTriggers = false);
+                                    LayerMask layerMask = kDefaultRaycastLayers, bool queryTriggers = false,
+                                    const Collider* ignore = nullptr);
   std::optional<RaycastHit> linecast(const Vec3& from, const Vec3& to,
-                                     LayerMask layerMask = kDefaultRaycastLayers, bool queryTriggers = false);
+                                     LayerMask layerMask = kDefaultRaycastLayers, bool queryTriggers = false,
+                                     const Collider* ignore = nullptr);
   // Every collider the ray crosses (nearest hit on each), nearest first. `hits` is cleared.
   void raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, std::vector<RaycastHit>& hits,
                   LayerMask layerMask = kDefaultRaycastLayers, bool queryTriggers = false);
@@ -72,12 +75,12 @@ class PhysicsWorld : public FrameSystem {
   std::optional<RaycastHit> sphereCast(const Vec3& origin, float radius, const Vec3& direction,
                                        float maxDistance = kInfiniteDistance,
                                        LayerMask layerMask = kDefaultRaycastLayers,
-                                       bool queryTriggers = false);
+                                       bool queryTriggers = false, const Collider* ignore = nullptr);
   // The capsule runs between the centres of its end spheres, point1 and point2.
   std::optional<RaycastHit> capsuleCast(const Vec3& point1, const Vec3& point2, float radius,
                                         const Vec3& direction, float maxDistance = kInfiniteDistance,
                                         LayerMask layerMask = kDefaultRaycastLayers,
-                                        bool queryTriggers = false);
+                                        bool queryTriggers = false, const Collider* ignore = nullptr);
 
   // Debug drawing (DebugDrawFlags). Lines gather over a frame and are dropped when the next
   // frame starts; the renderer reads them in its draw step.

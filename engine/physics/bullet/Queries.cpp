@@ -26,7 +26,7 @@ bool passes(const Proxy* p, const QueryFilter& filter) {
 }
 
 bool passes(const ColliderRecord* r, const QueryFilter& filter) {
-  return r && (layerBit(r->layer) & filter.mask) != 0;
+  return r && (layerBit(r->layer) & filter.mask) != 0 && (!filter.ignore || r->collider != filter.ignore);
 }
 
 // The collider behind a ray or sweep result: compound children come as a child index.

@@ -15,6 +15,7 @@ class BulletScene;
 struct QueryFilter {
   LayerMask mask = kDefaultRaycastLayers;
   bool triggers = false;
+  const Collider* ignore = nullptr;  // a mover's own collider, left out of its sweeps and rays
 };
 
 // Rays longer than this are cut here, which keeps hit distances precise in single floats.
