@@ -37,8 +37,8 @@ std::string levelCsv(const std::vector<Obstacle>& level) {
   std::string out = "k,type,x,z,yaw_rad,size_x,size_y,size_z\n";
   char line[256];
   for (const Obstacle& o : level) {
-    std::snprintf(line, sizeof line, "%d,%s,%.6f,%.6f,%.6f,%.6f,%.6f,%.6f\n", o.k, o.wall ? "wall" : "crate", o.x, o.z,
-                  o.yaw, o.sizeX, o.sizeY, o.sizeZ);
+    std::snprintf(line, sizeof line, "%d,%s,%.6f,%.6f,%.6f,%.6f,%.6f,%.6f\n", o.k, o.wall ? "wall" : "crate",
+                  o.x, o.z, o.yaw, o.sizeX, o.sizeY, o.sizeZ);
     out += line;
   }
   return out;

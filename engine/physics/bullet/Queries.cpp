@@ -21,8 +21,17 @@ constexpr float kStartInside = 1e-5f;
 const Color kRayMissColor{0.3f, 1.0f, 0.3f, 1.0f};
 const Color kRayHitColor{1.0f, 0.3f, 0.3f, 1.0f};
 
+// Whether an object is only the ignored collider: then it is skipped before the narrow phase,
+// which for a sweep starting inside it would be a costly depth search thrown away afterwards.
+bool onlyIgnored(const Proxy& p, const Collider* ignore) {
+  if (!ignore) return false;
+  if (p.collider) return p.collider->collider == ignore;
+  return p.body && p.body->shapeParts.size() == 1 && p.body->shapeParts[0]->collider == ignore;
+}
+
 bool passes(const Proxy* p, const QueryFilter& filter) {
-  return p && p->enabled && (filter.triggers || !p->trigger) && (p->layers & filter.mask) != 0;
+  return p && p->enabled && (filter.triggers || !p->trigger) && (p->layers & filter.mask) != 0 &&
+         !onlyIgnored(*p, filter.ignore);
 }
 
 bool passes(const ColliderRecord* r, const QueryFilter& filter) {
