@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "engine/anim/AnimTypes.h"
+#include "engine/anim/Animations.h"
 #include "engine/app/DataDir.h"
 #include "engine/app/EngineCommands.h"
 #include "engine/audio/AudioSystem.h"
@@ -11,14 +13,27 @@
 #include "engine/console/Console.h"
 #include "engine/console/ScriptRunner.h"
 #include "engine/core/Log.h"
+#include "engine/core/PictureRegistry.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/data/DataTypes.h"
 #include "engine/data/Resources.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputCommands.h"
+#include "engine/input/InputDevices.h"
+#include "engine/input/InputTypes.h"
+#include "engine/input/TouchControlManager.h"
 #include "engine/platform/DeviceClock.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/HostBridge.h"
+#include "engine/platform/InputEvents.h"
+#include "engine/platform/Window.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Renderer.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
 
 #ifndef DUSTLINE_ASSET_DIR
@@ -27,8 +42,31 @@
 
 namespace dl {
 
+namespace {
+
+// Host pictures (base64 splash images) become UI pictures under a key an image can name.
+class UiPictures : public PictureRegistry {
+ public:
+  explicit UiPictures(UiSystem& ui) : ui_(ui) {}
+  bool addEncoded(const std::string& key, const std::vector<std::uint8_t>& bytes,
+                  std::string& error) override {
+    PictureResult r = ui_.pictures().putEncoded(key, bytes);
+    if (!r.ok()) error = r.error;
+    return r.ok();
+  }
+
+ private:
+  UiSystem& ui_;
+};
+
+}  // namespace
+
+// Members are destroyed bottom-up: every system goes before the world it joined.
 struct Application::Services {
   World world;
+  PlatformEventQueue events;
+  Screen screen;
+  Window window;
   DeviceClock clock = DeviceClock::real();
   DeviceInfo device;
   std::unique_ptr<PrefStore> prefs;
@@ -36,7 +74,16 @@ struct Application::Services {
   Console console;
   std::unique_ptr<HostBridge> host;
   ScriptedHost scriptedHost;
-  std::unique_ptr<AudioSystem> audio;  // before the world goes: declared after it
+  std::unique_ptr<AudioSystem> audio;
+  std::unique_ptr<UiSystem> ui;
+  std::unique_ptr<EventSystem> uiEvents;
+  std::unique_ptr<UiPictures> pictures;
+  std::unique_ptr<Input> input;
+  std::unique_ptr<InputDevices> devices;
+  std::unique_ptr<TouchControlManager> touchControls;
+  std::unique_ptr<Animations> animations;
+  std::unique_ptr<Tweens> tweens;
+  std::unique_ptr<Renderer> renderer;
 };
 
 namespace {
@@ -85,6 +132,9 @@ Application::Application(Options options) : options_(std::move(options)), s_(std
   registerDataTypes();
   registerUiTypes();
   registerAudioTypes();
+  registerRenderTypes();
+  registerInputTypes();
+  registerAnimTypes();
 
   s_->resources = std::make_unique<Resources>(w, findAssets(options_));
   w.setSceneSource(s_->resources.get());
@@ -101,12 +151,51 @@ Application::Application(Options options) : options_(std::move(options)), s_(std
     std::fputc('\n', out);
     std::fflush(out);
   });
-  s_->audio = AudioSystem::create(w, options_.headless ? AudioBackend::Null : AudioBackend::Device);
+  s_->screen.width = options_.width;
+  s_->screen.height = options_.height;
+  w.provide<PlatformEventQueue>(&s_->events);
+  w.provide<Screen>(&s_->screen);
+  if (!options_.headless) {
+    WindowOptions wo;
+    wo.width = options_.width;
+    wo.height = options_.height;
+    wo.fullscreen = options_.fullscreen;
+    if (s_->window.open(wo))
+      s_->window.attach(w);
+    else
+      log::warn("no window ({}); running headless", s_->window.lastError());
+  }
+  s_->audio = AudioSystem::create(w, s_->window.isOpen() ? AudioBackend::Device : AudioBackend::Null);
+  // Order matters: UI layout and events, then input, then drawing (which reads the UI's list).
+  s_->ui = std::make_unique<UiSystem>(w);
+  if (!options_.font.empty()) s_->ui->setFontPath(options_.font);
+  s_->uiEvents = std::make_unique<EventSystem>(w, *s_->ui);
+  s_->pictures = std::make_unique<UiPictures>(*s_->ui);
+  w.provide<PictureRegistry>(s_->pictures.get());
+  s_->input = std::make_unique<Input>(w);
+  s_->devices = std::make_unique<InputDevices>(w, *s_->input);
+  s_->touchControls = std::make_unique<TouchControlManager>(w);
+  s_->animations = std::make_unique<Animations>(w);
+  s_->tweens = std::make_unique<Tweens>(w);
+  RendererOptions ro;
+  ro.window = s_->window.isOpen() ? &s_->window : nullptr;
+  ro.resources = s_->resources.get();
+  ro.screenshotFolder = dataDir_.empty() ? "screenshots" : dataDir_ + "/screenshots";
+  s_->renderer = std::make_unique<Renderer>(w, ro);
   registerEngineCommands(s_->console, w, *s_->prefs, s_->clock);
   // Until the desktop host exists every run answers the host's part through the console.
   s_->host = std::make_unique<HostBridge>(w);
   s_->host->setTransport(&s_->scriptedHost);
   registerHostCommands(s_->console, *s_->host);
+  registerInputCommands(s_->console, w);
+  s_->console.addCommand("screenshot", "screenshot FILE", "save a PNG of the next drawn frame",
+                         [this](CommandCall& c) {
+                           if (c.argc() != 1) return c.usageError();
+                           if (s_->renderer->headless())
+                             return CommandResult::failure("screenshot: no window in this run");
+                           s_->renderer->screenshot(c.arg(0));
+                           return CommandResult::success();
+                         });
   w.addSceneLoadedListener(
       [](Scene& s) { log::info("scene loaded: {} (build index {})", s.name(), s.buildIndex()); });
   log::info("Dustline starting: seed {}, language {}, data in '{}'", seed,
@@ -135,17 +224,46 @@ DeviceClock& Application::deviceClock() {
 void Application::step(double seconds) {
   s_->world.tick(seconds);
   s_->clock.advance(seconds);
+  s_->events.clear();
 }
 
 int Application::run() {
   if (!ok_) return 1;
   if (options_.demo && options_.exec.empty()) return runDemo();
-  if (!options_.headless) {
-    // The window arrives with the drawing module; until then every run is headless.
-    log::warn("no window yet in this build: running headless");
-    if (options_.exec.empty()) return runDemo();
-  }
+  if (s_->window.isOpen()) return runWindow();
+  if (!options_.headless && options_.exec.empty()) return runDemo();
   return runHeadless();
+}
+
+int Application::runWindow() {
+  World& w = s_->world;
+  if (!w.buildOrder().empty()) w.loadSceneNow(w.buildOrder().front());
+  ScriptRunner runner(s_->console);
+  bool scripted = false;
+  for (const std::string& file : options_.exec) {
+    if (!runner.load(file)) {
+      log::error("cannot read script '{}'", file);
+      return 1;
+    }
+    scripted = true;
+  }
+  // Scripts in a window run on real frames; the loop ends with the script or the window.
+  while (!s_->window.quitRequested()) {
+    if (scripted) {
+      runner.pump();
+      if (runner.finished()) break;
+    }
+    s_->window.pumpEvents(s_->events);
+    for (const PlatformEvent& e : s_->events.events())
+      if (std::holds_alternative<QuitInput>(e)) s_->window.requestQuit();
+    const double dt = s_->window.frameDelta();
+    w.tick(dt);
+    s_->clock.advance(dt);
+    s_->window.swap();
+    s_->events.clear();
+    if (quitRequested_) break;
+  }
+  return scripted ? runner.exitCode() : 0;
 }
 
 int Application::runHeadless() {

@@ -37,13 +37,17 @@ class Application {
 
   // Runs one frame of `seconds` (also moves a virtual device clock).
   void step(double seconds);
+  // Ends the window loop after the current frame (the host's quit).
+  void requestQuit() { quitRequested_ = true; }
 
  private:
   int runHeadless();
   int runDemo();
+  int runWindow();
 
   Options options_;
   bool ok_ = false;
+  bool quitRequested_ = false;
   std::string dataDir_;
   struct Services;
   std::unique_ptr<Services> s_;

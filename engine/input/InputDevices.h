@@ -1,0 +1,96 @@
+#pragma once
+// The input-device layer game code reads: one movement direction and numbered actions,
+// whichever device the player uses.
+//
+// Direction (each axis -1..1, never longer than 1): the on-screen movement stick while a
+// finger is on it, else the gamepad's left stick past its dead zone, else the keys W A S D or
+// the arrow keys. look() is the same with the look stick and the right stick.
+//
+// Actions by number (see defaultBindings):
+//   1 fire       f              gamepad right shoulder
+//   2 jump       space          gamepad A
+//   3 run        left/right shift   gamepad B
+//   4 reload     r              gamepad X
+//   5 switch     q              gamepad Y
+//   6 grenade    g              gamepad left shoulder
+//   7 crouch     c, left ctrl   gamepad left stick press
+//   8 pause      escape         gamepad start
+// An action is held while any of its keys or buttons is, or while on-screen buttons or
+// console commands hold it (pressAction / releaseAction, counted). actionDown / actionUp are
+// true only in the frame it changed; a press that comes and goes within one frame shows both.
+//
+// Runs in the frame's input hook after the Input service's: construct it after Input.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/World.h"
+#include "engine/input/Gamepad.h"
+
+namespace dl {
+
+class Input;
+class Joystick;
+
+enum class InputDevice { Keyboard, Gamepad, Touch };
+
+class InputDevices : public FrameSystem {
+ public:
+  static constexpr int kMaxActions = 16;  // actions 1..15
+
+  // Provides itself as the world's InputDevices service and joins the frame.
+  InputDevices(World& world, Input& input);
+  ~InputDevices() override;
+  InputDevices(const InputDevices&) = delete;
+  InputDevices& operator=(const InputDevices&) = delete;
+
+  float gamepadDeadZone = 0.2f;
+
+  Vec2 direction() const;
+  Vec2 look() const;
+  bool action(int n) const;
+  bool actionDown(int n) const;
+  bool actionUp(int n) const;
+  // The device that last gave any input.
+  InputDevice activeDevice() const { return active_; }
+
+  void setMovementPad(Joystick* stick);
+  Joystick* movementPad() const;
+  void setLookPad(Joystick* stick);
+  Joystick* lookPad() const;
+
+  void pressAction(int n);
+  void releaseAction(int n);
+
+  void bindKey(int n, std::string key);
+  void bindButton(int n, GamepadButton button);
+  void clearBindings(int n);
+  void defaultBindings();
+
+  void input(World&) override;
+
+ private:
+  struct Action {
+    std::vector<std::string> keys;
+    std::vector<GamepadButton> buttons;
+    int holds = 0;            // on-screen buttons and commands holding it
+    bool pressedNow = false;  // a hold began since the last frame
+    bool held = false;
+    bool down = false;
+    bool up = false;
+  };
+  Action* slot(int n);
+  const Action* slot(int n) const;
+  Vec2 keyDirection() const;
+  Vec2 stick(Vec2 v) const;
+
+  World& world_;
+  Input& input_;
+  std::array<Action, kMaxActions> actions_;
+  Ref<Joystick> movementPad_;
+  Ref<Joystick> lookPad_;
+  InputDevice active_ = InputDevice::Keyboard;
+};
+
+}  // namespace dl

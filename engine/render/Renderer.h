@@ -1,0 +1,100 @@
+#pragma once
+// The drawing system. In the frame's draw step it draws every camera's view (sky, opaque meshes
+// batched by mesh, debug lines, then blended meshes, particles and trails back to front) and
+// then the UI draw list. With an open window it draws through OpenGL; otherwise the null
+// back-end counts what would have been drawn and makes no GL call.
+//
+// Services it provides while alive: Renderer, RenderRegistry, MeshLibrary, and a UiDrawList and
+// DebugLines unless the world already has them. Create it after the world and destroy it first.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/render/DebugLines.h"
+#include "engine/render/FrameBuilder.h"
+#include "engine/render/FramePacket.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/RgbaImage.h"
+#include "engine/render/UiDrawList.h"
+
+namespace dl {
+
+class RenderBackend;
+class Resources;
+class Window;
+
+struct RendererOptions {
+  Window* window = nullptr;                      // drawn into with OpenGL when open
+  const Resources* resources = nullptr;          // meshes and UI pictures come from its folders
+  std::string screenshotFolder = "screenshots";  // where F12 pictures go
+};
+
+class Renderer : public FrameSystem {
+ public:
+  // Joins the world's frame at once (and leaves it in the destructor).
+  explicit Renderer(World& world, RendererOptions options = {});
+  ~Renderer() override;
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  bool headless() const;
+  const char* backendName() const;
+
+  // The scene look. Scene loads set it from the scene's settings (sky, fog, ambient, palette).
+  const RenderSettings& settings() const { return settings_; }
+  void setSettings(const RenderSettings& settings) { settings_ = settings; }
+  void applySceneSettings(const Scene& scene);
+
+  // Screenshots. `screenshot` queues a PNG of the next drawn frame (the console command and
+  // F12 use it); `saveScreenshot` writes the last drawn frame now. Both log the result; in a
+  // headless run there is no picture and they fail with an error line.
+  void screenshot(const std::string& path);
+  bool saveScreenshot(const std::string& path);
+  // The last drawn frame; false when headless or nothing was drawn yet.
+  bool capture(RgbaImage& out);
+  void setScreenshotFolder(std::string folder) { screenshotFolder_ = std::move(folder); }
+
+  // What the last frame drew.
+  const RenderStats& stats() const { return stats_; }
+
+  MeshLibrary& meshes() { return meshes_; }
+  UiDrawList& ui() { return *ui_; }
+  DebugLines& debugLines() { return *lines_; }
+  RenderRegistry& registry() { return registry_; }
+
+  // Draws one frame now (the frame's draw step calls it).
+  void drawFrame();
+
+  void draw(World& world) override;
+  void sceneLoaded(World& world, Scene& scene) override;
+  void objectDestroyed(World& world, SceneObject& object) override;
+
+ private:
+  void adoptLiveComponents();
+  void writePendingScreenshots();
+  std::string nextScreenshotName() const;
+
+  World& world_;
+  Window* window_;
+  std::string screenshotFolder_;
+  std::unique_ptr<RenderBackend> backend_;
+  RenderRegistry registry_;
+  MeshLibrary meshes_;
+  std::unique_ptr<UiDrawList> ownUi_;
+  std::unique_ptr<DebugLines> ownLines_;
+  UiDrawList* ui_ = nullptr;
+  DebugLines* lines_ = nullptr;
+  RenderSettings settings_;
+  FrameBuilder builder_;
+  FramePacket packet_;
+  RenderStats stats_;
+  std::vector<std::string> pendingShots_;
+  bool drewFrame_ = false;
+  mutable int shotCounter_ = 0;
+};
+
+}  // namespace dl

@@ -1,0 +1,132 @@
+// Decoding pictures from bytes and files, and sprites found through the resources folder.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/data/Resources.h"
+#include "tests/engine/ui/UiTestWorld.h"
+#include "tests/support/TestSupport.h"
+
+namespace dl {
+namespace {
+
+// A 3x2 RGBA PNG: red, green, blue / half-transparent white, black, (10, 20, 30, 40).
+const std::vector<std::uint8_t> kPng = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00,
+    0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x9d, 0x74, 0x66, 0x1a, 0x00,
+    0x00, 0x00, 0x1c, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x0c, 0x19,
+    0xfe, 0x03, 0xc9, 0xff, 0xff, 0x1b, 0x18, 0x80, 0x2c, 0x2e, 0x11, 0x39, 0x0d, 0x00, 0x9c, 0xca, 0x0a,
+    0xdb, 0x96, 0xa5, 0xac, 0xff, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+TEST(Picture, DecodesPngBytesTopRowFirst) {
+  const PictureResult r = Picture::decode(kPng);
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.picture->width, 3);
+  EXPECT_EQ(r.picture->height, 2);
+  const std::vector<std::uint8_t>& px = r.picture->rgba;
+  ASSERT_EQ(px.size(), 3u * 2u * 4u);
+  EXPECT_EQ((std::vector<std::uint8_t>(px.begin(), px.begin() + 4)),
+            (std::vector<std::uint8_t>{255, 0, 0, 255}));
+  EXPECT_EQ((std::vector<std::uint8_t>(px.end() - 4, px.end())), (std::vector<std::uint8_t>{10, 20, 30, 40}));
+}
+
+TEST(Picture, BadBytesAreReportedNotFatal) {
+  std::vector<std::uint8_t> huge = kPng;
+  huge[16] = 0x7f;                                                    // width 2 billion in the header
+  std::vector<std::uint8_t> noData(kPng.begin(), kPng.begin() + 33);  // header only
+  std::vector<std::uint8_t> damaged = kPng;
+  for (std::size_t i = 41; i < 60; ++i) damaged[i] = 0x55;  // scrambled compressed pixels
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"no bytes", {}},
+      {"text", {'h', 'e', 'l', 'l', 'o'}},
+      {"a header promising two billion columns", huge},
+      {"header without pixel data", noData},
+      {"damaged pixel data", damaged},
+      {"a PNG signature and nothing else", std::vector<std::uint8_t>(kPng.begin(), kPng.begin() + 8)},
+  };
+  for (const Case& c : cases) {
+    const PictureResult r = Picture::decode(c.bytes);
+    EXPECT_FALSE(r.ok()) << c.name;
+    EXPECT_FALSE(r.error.empty()) << c.name;
+  }
+  const PictureResult missing = Picture::load("/no/such/picture.png");
+  EXPECT_FALSE(missing.ok());
+  EXPECT_NE(missing.error.find("/no/such/picture.png"), std::string::npos);
+}
+
+class SpriteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(dir.path() / "resources" / "UI");
+    std::ofstream(dir.file("resources/UI/Icon.png"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(kPng.data()), static_cast<std::streamsize>(kPng.size()));
+    std::ofstream(dir.file("resources/UI/Broken.png")) << "not a picture";
+    log::clearTail();
+  }
+  test::TempDir dir;
+  test::UiTestWorld t;
+  Resources resources{t.world, dir.path().string()};
+};
+
+TEST_F(SpriteTest, SpritesLoadThroughTheResourcesFolder) {
+  SceneObject& canvas = t.canvas();
+  auto* img = t.box("Icon", canvas, test::at({0, 0}, {300, 100})).getComponent<Image>();
+  img->sprite = "UI/Icon";
+  const UiQuadList& quads = t.ui->buildQuads();
+  ASSERT_EQ(quads.size(), 1u);
+  const int texture = quads.quads()[0].texture;
+  EXPECT_GE(texture, kUiFirstPictureTexture);
+  ASSERT_NE(t.ui->pictures().entry(texture), nullptr);
+  EXPECT_EQ(t.ui->pictures().entry(texture)->picture.width, 3);
+
+  img->preserveAspect = true;  // 3:2 in 300x100: 150x100, placed by the pivot
+  UiQuad q = t.ui->buildQuads().quads()[0];
+  EXPECT_EQ(q.corners[0].position, Vec2(0, 0));
+  EXPECT_EQ(q.corners[2].position, Vec2(150, 100));
+  img->getComponent<RectTransform>()->pivot = {0.5f, 0.5f};
+  img->getComponent<RectTransform>()->anchoredPosition = {150, 50};  // same rectangle, centred pivot
+  q = t.ui->buildQuads().quads()[0];
+  EXPECT_EQ(q.corners[0].position, Vec2(75, 0));
+  EXPECT_EQ(q.corners[2].position, Vec2(225, 100));
+
+  ASSERT_TRUE(img->setNativeSize());
+  EXPECT_EQ(img->getComponent<RectTransform>()->sizeDelta, Vec2(3, 2));
+}
+
+TEST_F(SpriteTest, MissingOrBrokenSpritesAreLoggedOnceAndDrawPlain) {
+  SceneObject& canvas = t.canvas();
+  auto* missing = t.box("Missing", canvas, test::at({0, 0}, {10, 10})).getComponent<Image>();
+  missing->sprite = "UI/Nope";
+  auto* broken = t.box("Broken", canvas, test::at({20, 0}, {10, 10})).getComponent<Image>();
+  broken->sprite = "UI/Broken";
+  for (int i = 0; i < 3; ++i) t.ui->buildQuads();
+  const auto lines = log::tail(50);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "ui: picture 'UI/Nope' not found"), 1);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) {
+                            return l.rfind("ui: picture 'UI/Broken' cannot be used", 0) == 0;
+                          }),
+            1);
+  for (const UiQuad& q : t.ui->buildQuads().quads()) EXPECT_EQ(q.texture, kUiWhiteTexture);
+  EXPECT_FALSE(missing->setNativeSize());
+}
+
+TEST_F(SpriteTest, PicturesFromBytesJoinByName) {
+  const PictureResult bad = t.ui->pictures().putEncoded("Host/Splash", std::vector<std::uint8_t>{1, 2, 3});
+  EXPECT_FALSE(bad.ok());
+  EXPECT_EQ(t.ui->pictures().find("Host/Splash"), nullptr) << "a failed picture stores nothing";
+  auto* img = t.box("Splash", t.canvas(), test::at({0, 0}, {10, 10})).getComponent<Image>();
+  img->sprite = "Host/Splash";
+  EXPECT_EQ(t.ui->buildQuads().quads()[0].texture, kUiWhiteTexture);
+  ASSERT_TRUE(t.ui->pictures().putEncoded("Host/Splash", kPng).ok());
+  EXPECT_GE(t.ui->buildQuads().quads()[0].texture, kUiFirstPictureTexture)
+      << "a sprite that arrives later shows";
+}
+
+}  // namespace
+}  // namespace dl
