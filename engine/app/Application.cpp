@@ -8,6 +8,7 @@
 #include "engine/anim/Animations.h"
 #include "engine/app/DataDir.h"
 #include "engine/app/EngineCommands.h"
+#include "engine/app/SceneWorldSetup.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/console/Console.h"
@@ -23,6 +24,10 @@
 #include "engine/input/InputDevices.h"
 #include "engine/input/InputTypes.h"
 #include "engine/input/TouchControlManager.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/nav/NavTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DeviceClock.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/HostBridge.h"
@@ -74,6 +79,9 @@ struct Application::Services {
   Console console;
   std::unique_ptr<HostBridge> host;
   ScriptedHost scriptedHost;
+  std::unique_ptr<PhysicsWorld> physics;
+  std::unique_ptr<NavSystem> nav;
+  std::unique_ptr<SceneWorldSetup> sceneSetup;
   std::unique_ptr<AudioSystem> audio;
   std::unique_ptr<UiSystem> ui;
   std::unique_ptr<EventSystem> uiEvents;
@@ -135,6 +143,8 @@ Application::Application(Options options) : options_(std::move(options)), s_(std
   registerRenderTypes();
   registerInputTypes();
   registerAnimTypes();
+  registerPhysicsTypes();
+  registerNavTypes();
 
   s_->resources = std::make_unique<Resources>(w, findAssets(options_));
   w.setSceneSource(s_->resources.get());
@@ -165,6 +175,10 @@ Application::Application(Options options) : options_(std::move(options)), s_(std
     else
       log::warn("no window ({}); running headless", s_->window.lastError());
   }
+  s_->physics = std::make_unique<PhysicsWorld>(w);
+  s_->nav = std::make_unique<NavSystem>(w);
+  s_->sceneSetup = std::make_unique<SceneWorldSetup>(w, *s_->physics, *s_->nav,
+                                                     dataDir_.empty() ? "" : dataDir_ + "/navcache");
   s_->audio = AudioSystem::create(w, s_->window.isOpen() ? AudioBackend::Device : AudioBackend::Null);
   // Order matters: UI layout and events, then input, then drawing (which reads the UI's list).
   s_->ui = std::make_unique<UiSystem>(w);
@@ -188,6 +202,7 @@ Application::Application(Options options) : options_(std::move(options)), s_(std
   s_->host->setTransport(&s_->scriptedHost);
   registerHostCommands(s_->console, *s_->host);
   registerInputCommands(s_->console, w);
+  s_->sceneSetup->registerCommands(s_->console);
   s_->console.addCommand("screenshot", "screenshot FILE", "save a PNG of the next drawn frame",
                          [this](CommandCall& c) {
                            if (c.argc() != 1) return c.usageError();
