@@ -9,6 +9,14 @@ DL_REGISTER_COMPONENT(LoadSceneAfter, Behaviour) {
   t.field("buildIndex", &LoadSceneAfter::buildIndex);
   t.field("delay", &LoadSceneAfter::delay);
   t.field("realTime", &LoadSceneAfter::realTime);
+  t.message("Load", &LoadSceneAfter::Load);
+}
+
+void LoadSceneAfter::Load() {
+  if (!scene.empty())
+    world().loadScene(scene);
+  else
+    world().loadScene(buildIndex);
 }
 
 void LoadSceneAfter::onStart() {
@@ -20,10 +28,7 @@ Routine LoadSceneAfter::run() {
     co_await waitRealSeconds(delay);
   else
     co_await waitSeconds(delay);
-  if (!scene.empty())
-    world().loadScene(scene);
-  else
-    world().loadScene(buildIndex);
+  Load();
 }
 
 }  // namespace dl

@@ -15,6 +15,10 @@ class LoadSceneAfter : public Behaviour {
   float delay = 0.0f;
   bool realTime = false;  // wait on the unscaled clock
 
+  // Loads at once: a button's click message ("Load") on a disabled loader, which never starts
+  // its timer, makes it a menu entry.
+  void Load();
+
  protected:
   void onStart() override;
 
