@@ -144,6 +144,7 @@ Figures run(int enemies, int projectiles, int frames, std::uint32_t seed) {
   PhysicsWorld physics(world);
   physics.setGravity({0, -9.8f, 0});
   physics.setLayerCollision(kProjLayer, kProjLayer, false);
+  physics.setAutoSyncTransforms(false);
   buildLevel(world, seed);
 
   std::vector<Vec3> verts;
@@ -221,6 +222,9 @@ Figures run(int enemies, int projectiles, int frames, std::uint32_t seed) {
     physics.overlapSphere(oc, 1.0f, overlap, kAllLayers);
     c.overlapHits += static_cast<long>(std::min<std::size_t>(overlap.size(), 32));
 
+    // Enemies see each other where the frame began: one sync for all their queries instead of a
+    // scan of every moved object before each one.
+    physics.syncTransforms();
     for (Enemy& e : es) {
       if (e.next >= e.path.size() || frame - e.lastQuery >= 600) {
         const float wx = std::clamp(static_cast<float>(e.centre.x + e.rng.range(-25, 25)), -95.0f, 95.0f);
