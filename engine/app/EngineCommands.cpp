@@ -220,6 +220,11 @@ void registerEngineCommands(Console& console, World& world, PrefStore& prefs, De
                        c.print(log::contains(c.rest(0)) ? "yes" : "no");
                        return CommandResult::success();
                      });
+  console.addCommand("frame_count", "frame_count", "print the number of frames run so far",
+                     [&world](CommandCall& c) {
+                       c.print(std::to_string(world.time().frameCount));
+                       return CommandResult::success();
+                     });
   console.addCommand("active_scene", "active_scene", "print the active scene's name",
                      [&world](CommandCall& c) {
                        c.print(world.activeSceneName());
