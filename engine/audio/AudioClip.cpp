@@ -18,24 +18,24 @@ std::unique_ptr<AudioClip> decode(SDL_RWops* rw, std::string path, std::string* 
     setError(error, SDL_GetError());
     return nullptr;
   }
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec format{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) {
+  if (!SDL_LoadWAV_RW(rw, 1, &format, &data, &length)) {
     setError(error, SDL_GetError());
     return nullptr;
   }
   // Positional playback needs mono; anything wider than stereo is folded down to stereo.
-  const int channels = spec.channels == 1 ? 1 : 2;
+  const int channels = format.channels == 1 ? 1 : 2;
   SDL_AudioCVT cvt{};
-  const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+  const int built = SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS,
                                       static_cast<Uint8>(channels), AudioClip::kSampleRate);
   if (built < 0) {
     setError(error, std::string("unsupported WAV format: ") + SDL_GetError());
     SDL_FreeWAV(data);
     return nullptr;
   }
-  if (length < static_cast<Uint32>(spec.channels) * SDL_AUDIO_BITSIZE(spec.format) / 8) {
+  if (length < static_cast<Uint32>(format.channels) * SDL_AUDIO_BITSIZE(format.format) / 8) {
     setError(error, "the WAV holds no samples");
     SDL_FreeWAV(data);
     return nullptr;

@@ -6,7 +6,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TrailRenderer.h"
-#include "tests/engine/render/CountingNew.h"
+#include "tests/support/CountingNew.h"
 #include "tests/screenshot/YardScene.h"
 
 namespace dl {

@@ -6,24 +6,13 @@
 #include <new>
 
 #include "tests/engine/anim/AnimTestRig.h"
+#include "tests/support/CountingNew.h"
 
 namespace {
-std::atomic<long> g_allocations{0};
+// Counts every allocation of this program; the tests compare counts around one call.
+[[maybe_unused]] const bool g_countAlways = (dl::test::countingAllocations = true, true);
+auto& g_allocations = dl::test::allocationCount;
 }  // namespace
-
-// Counts every allocation of this test program; the counts are compared around one call.
-// Kept out of line so the compiler never pairs an inlined free with a new expression.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-  std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace dl {
 namespace {

@@ -8,25 +8,12 @@
 #include <new>
 
 #include "PhysicsFixture.h"
+#include "tests/support/CountingNew.h"
 
 namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
+auto& g_counting = dl::test::countingAllocations;
+auto& g_allocations = dl::test::allocationCount;
 }  // namespace
-
-// Counts every plain allocation of this test program while counting is on. Kept out of line so
-// the compiler never pairs an inlined free() with a new expression.
-__attribute__((noinline)) void* operator new(std::size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-  std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace dl::test {
 namespace {

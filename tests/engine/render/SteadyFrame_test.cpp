@@ -10,7 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TrailRenderer.h"
-#include "tests/engine/render/CountingNew.h"
+#include "tests/support/CountingNew.h"
 
 namespace dl {
 namespace {
