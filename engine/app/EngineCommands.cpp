@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <memory>
 
 #include "engine/console/Console.h"
 #include "engine/core/Log.h"
@@ -99,9 +100,15 @@ void registerEngineCommands(Console& console, World& world, PrefStore& prefs, De
         world.loadScene(name);
         if (!world.sceneSwitchPending())
           return CommandResult::failure(fmt::format("scene '{}' cannot be loaded", name));
-        return CommandResult::waitUntil([&world, name, before] {
-          return world.time().frameCount > before && !world.sceneSwitchPending() &&
-                 world.activeSceneName() == name;
+        // A scene's own start-up may ask for another load in the same frame and win; ask again
+        // a few times, then stop waiting and let the script's checks speak.
+        auto retries = std::make_shared<int>(0);
+        return CommandResult::waitUntil([&world, name, before, retries] {
+          if (world.time().frameCount <= before || world.sceneSwitchPending()) return false;
+          if (world.activeSceneName() == name) return true;
+          if (++*retries > 5) return true;
+          world.loadScene(name);
+          return false;
         });
       });
   console.addCommand("frames", "frames N", "run N frames", [&world](CommandCall& c) {
