@@ -78,13 +78,26 @@ TEST_F(PrivacyTest, FirstFrameHidesThePromptFitsTheCanvasAndOpensTheGame) {
   for (const auto& [s, want] : cases) {
     world.loadSceneNow("privacy");
     screen = s;
-    JPrivacyPolicy& p = policy(true);
-    world.tick(0.02);
-    EXPECT_FALSE(p.view->activeSelf());
-    EXPECT_FLOAT_EQ(p.canvasScaler->matchWidthOrHeight, want.first);
-    EXPECT_EQ(p.canvasScaler->referenceResolution, want.second);
-    world.tick(0.02);
+    // The prompt and the canvas survive the switch, so they can be checked after it.
+    dl::SceneObject& view = world.createObject("View");
+    dl::SceneObject& canvas = world.createObject("Canvas");
+    world.dontDestroyOnLoad(view);
+    world.dontDestroyOnLoad(canvas);
+    auto& scaler = canvas.addComponent<dl::CanvasScaler>();
+    dl::SceneObject& o = world.createObject("Privacy");
+    o.setActive(false);
+    auto& p = o.addComponent<JPrivacyPolicy>();
+    p.view = &view;
+    p.canvasScaler = &scaler;
+    o.setActive(true);
+    world.tick(0.02);  // first frame: fit, hide, open the game (the switch ends the frame)
+    EXPECT_FALSE(view.activeSelf());
+    EXPECT_FLOAT_EQ(scaler.matchWidthOrHeight, want.first);
+    EXPECT_EQ(scaler.referenceResolution, want.second);
     EXPECT_EQ(world.activeSceneName(), "start");
+    world.destroy(view);
+    world.destroy(canvas);
+    world.tick(0.02);
   }
 }
 
