@@ -291,7 +291,7 @@ int Application::runHeadless() {
       return 1;
     }
   }
-  runner.appendStream(std::cin);
+  if (!options_.noStdin) runner.appendStream(std::cin);
   while (true) {
     runner.pump();
     if (runner.finished()) break;

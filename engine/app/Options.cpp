@@ -23,6 +23,7 @@ std::string optionsHelp() {
          "  --seed N              seed every random draw\n"
          "  --data-dir DIR        where the preference store and log live\n"
          "  --fresh-data          start with an empty preference store\n"
+         "  --no-stdin            headless: stop when the scripts end instead of reading stdin\n"
          "  --lang en|zh          game language instead of the device locale\n"
          "  --assets DIR          asset folder\n"
          "  --font FILE           font for text (default: a CJK-capable system font)\n"
@@ -51,6 +52,8 @@ std::optional<std::string> parseOptions(int argc, const char* const* argv, Optio
       o.headless = true;
     } else if (a == "--fresh-data") {
       o.freshData = true;
+    } else if (a == "--no-stdin") {
+      o.noStdin = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--verbose") {

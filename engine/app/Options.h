@@ -14,6 +14,7 @@ struct Options {
   std::optional<std::uint64_t> seed;
   std::string dataDir;     // empty: the XDG data directory
   bool freshData = false;  // start from an empty preference store
+  bool noStdin = false;    // headless scripts end with their file (no commands from stdin)
   std::string lang;        // "en" or "zh"; empty: the device locale
   std::string assetDir;    // empty: the built-in asset folder
   std::string font;

@@ -22,6 +22,7 @@ TEST(OptionsTest, ReadsTheScenarioRunLine) {
   EXPECT_EQ(o.dataDir, "/tmp/x");
   EXPECT_EQ(o.lang, "zh");
   EXPECT_DOUBLE_EQ(o.frameSeconds, 0.02);
+  EXPECT_TRUE(o.noStdin);
 }
 
 TEST(OptionsTest, RefusesWhatItCannotUse) {
