@@ -14,7 +14,7 @@ std::optional<std::string> parse(std::vector<const char*> args, Options& o) {
 TEST(OptionsTest, ReadsTheScenarioRunLine) {
   Options o;
   ASSERT_FALSE(parse({"--headless", "--exec", "a.cfg", "--exec", "b.cfg", "--seed", "7", "--data-dir",
-                      "/tmp/x", "--lang", "zh", "--frame-ms", "20"},
+                      "/tmp/x", "--lang", "zh", "--frame-ms", "20", "--no-stdin"},
                      o));
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.exec, (std::vector<std::string>{"a.cfg", "b.cfg"}));
