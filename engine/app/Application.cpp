@@ -250,18 +250,22 @@ int Application::run() {
   return runHeadless();
 }
 
+bool Application::loadScripts(ScriptRunner& runner) {
+  for (const std::string& file : options_.exec) {
+    if (!runner.load(file)) {
+      log::error("cannot read script '{}'", file);
+      return false;
+    }
+  }
+  return true;
+}
+
 int Application::runWindow() {
   World& w = s_->world;
   if (!w.buildOrder().empty()) w.loadSceneNow(w.buildOrder().front());
   ScriptRunner runner(s_->console);
-  bool scripted = false;
-  for (const std::string& file : options_.exec) {
-    if (!runner.load(file)) {
-      log::error("cannot read script '{}'", file);
-      return 1;
-    }
-    scripted = true;
-  }
+  if (!loadScripts(runner)) return 1;
+  const bool scripted = !options_.exec.empty();
   // Scripts in a window run on real frames; the loop ends with the script or the window.
   while (!s_->window.quitRequested()) {
     if (scripted) {
@@ -285,12 +289,7 @@ int Application::runHeadless() {
   // The start-up scene is loaded first, as the game would; a script can switch at once.
   if (!s_->world.buildOrder().empty()) s_->world.loadSceneNow(s_->world.buildOrder().front());
   ScriptRunner runner(s_->console);
-  for (const std::string& file : options_.exec) {
-    if (!runner.load(file)) {
-      log::error("cannot read script '{}'", file);
-      return 1;
-    }
-  }
+  if (!loadScripts(runner)) return 1;
   if (!options_.noStdin) runner.appendStream(std::cin);
   while (true) {
     runner.pump();

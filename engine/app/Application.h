@@ -10,6 +10,7 @@
 namespace dl {
 
 class World;
+class ScriptRunner;
 class Console;
 class Resources;
 class PrefStore;
@@ -44,6 +45,7 @@ class Application {
   int runHeadless();
   int runDemo();
   int runWindow();
+  bool loadScripts(ScriptRunner& runner);
 
   Options options_;
   bool ok_ = false;

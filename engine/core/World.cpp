@@ -544,28 +544,33 @@ int World::buildIndexOf(std::string_view name) const {
   return -1;
 }
 
+bool World::canLoad(const std::string& name) const {
+  if (source_ && source_->hasScene(name)) return true;
+  log::error("Scene '{}' couldn't be loaded because it has not been added to the build order", name);
+  return false;
+}
+
+const std::string* World::sceneAt(int buildIndex) const {
+  if (buildIndex >= 0 && buildIndex < static_cast<int>(buildOrder_.size()))
+    return &buildOrder_[static_cast<std::size_t>(buildIndex)];
+  log::error("Cannot load scene: build index {} is out of range (0..{})", buildIndex,
+             static_cast<int>(buildOrder_.size()) - 1);
+  return nullptr;
+}
+
 void World::loadScene(const std::string& name) {
-  if (!source_ || !source_->hasScene(name)) {
-    log::error("Scene '{}' couldn't be loaded because it has not been added to the build order", name);
-    return;
-  }
+  if (!canLoad(name)) return;
   pendingScene_ = name;
 }
 
 void World::loadScene(int buildIndex) {
-  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildOrder_.size())) {
-    log::error("Cannot load scene: build index {} is out of range (0..{})", buildIndex,
-               static_cast<int>(buildOrder_.size()) - 1);
-    return;
-  }
-  loadScene(buildOrder_[static_cast<std::size_t>(buildIndex)]);
+  if (const std::string* name = sceneAt(buildIndex)) loadScene(*name);
 }
 
 std::shared_ptr<AsyncSceneLoad> World::loadSceneAsync(const std::string& name) {
   auto op = std::make_shared<AsyncSceneLoad>();
   op->sceneName = name;
-  if (!source_ || !source_->hasScene(name)) {
-    log::error("Scene '{}' couldn't be loaded because it has not been added to the build order", name);
+  if (!canLoad(name)) {
     op->failed = true;
     op->isDone = true;
     return op;
@@ -577,13 +582,10 @@ std::shared_ptr<AsyncSceneLoad> World::loadSceneAsync(const std::string& name) {
 }
 
 std::shared_ptr<AsyncSceneLoad> World::loadSceneAsync(int buildIndex) {
-  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildOrder_.size())) {
-    auto op = std::make_shared<AsyncSceneLoad>();
-    op->failed = op->isDone = true;
-    log::error("Cannot load scene: build index {} is out of range", buildIndex);
-    return op;
-  }
-  return loadSceneAsync(buildOrder_[static_cast<std::size_t>(buildIndex)]);
+  if (const std::string* name = sceneAt(buildIndex)) return loadSceneAsync(*name);
+  auto op = std::make_shared<AsyncSceneLoad>();
+  op->failed = op->isDone = true;
+  return op;
 }
 
 int World::addSceneLoadedListener(SceneLoadedListener listener) {
@@ -626,10 +628,7 @@ void World::switchScene(std::unique_ptr<Scene> next) {
 }
 
 bool World::loadSceneNow(const std::string& name) {
-  if (!source_ || !source_->hasScene(name)) {
-    log::error("Scene '{}' couldn't be loaded because it has not been added to the build order", name);
-    return false;
-  }
+  if (!canLoad(name)) return false;
   std::unique_ptr<Scene> next = buildScene(name);
   if (!next) return false;
   switchScene(std::move(next));

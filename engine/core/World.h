@@ -190,6 +190,9 @@ class World {
     double due = 0.0;
   };
 
+  // The scene can be built (logged when not); the name at a build index (logged when out of range).
+  bool canLoad(const std::string& name) const;
+  const std::string* sceneAt(int buildIndex) const;
   void behaviourGoesLive(Behaviour& b);
   void behaviourLeavesLive(Behaviour& b);
   void runStart(Behaviour& b);
