@@ -1,0 +1,7 @@
+#include "game/flow/Types.h"
+
+namespace game {
+
+void registerFlowTypes() {}
+
+}  // namespace game

@@ -1,0 +1,75 @@
+#pragma once
+// The player's body: walking, running, jumping, hit points, the HUD labels every other part of
+// a match writes to, and the pickup operations.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace dl {
+class AudioSource;
+class Image;
+class RectTransform;
+class RigidBody;
+class SceneObject;
+class Text;
+class Transform;
+class Joystick;
+}  // namespace dl
+
+namespace game {
+
+class CNController : public dl::Behaviour {
+  DL_COMPONENT(CNController)
+ public:
+  // The running match's player and its HUD labels; enemies, spawners and weapons write to
+  // them without holding the player.
+  static inline CNController* ins = nullptr;
+  static inline dl::Text* textScore = nullptr;
+  static inline dl::Text* textHP = nullptr;
+  static inline dl::Text* textAmmo = nullptr;
+  static inline dl::Text* textLevel = nullptr;
+  static inline dl::Text* textEnemy = nullptr;
+  static inline dl::RectTransform* rectHP = nullptr;
+
+  float movementSpeed = 5.0f;
+  float inAirControl = 0.1f;
+  float maxVelocityChange = 10.0f;
+  bool grounded = true;
+  bool limitDiagonalSpeed = true;
+  dl::Transform* myTransform = nullptr;
+  dl::SceneObject* playerWeapons = nullptr;
+  std::vector<std::string> concrete;  // footstep clips; index 1 is the one played
+  dl::Transform* transformCam = nullptr;
+  dl::SceneObject* textToast = nullptr;
+  std::string painSound;
+  std::string die;
+  dl::AudioSource* audioSource = nullptr;
+  int HP = 800;
+  int hp = 800;
+  dl::RigidBody* rigidBody = nullptr;
+  dl::Image* imgTarget = nullptr;
+  bool isMoving = false;
+  bool step = true;
+  float audioStepLengthWalk = 1.0f;
+  dl::Joystick* joystick = nullptr;
+
+  void JumpAction();
+  void RunAction();
+  void damage(int dam);
+  void PlayerDamage(int dam);
+  void resetHP();
+  void incHP();
+  void showToast(const std::string& str);
+
+  void addPistol();
+  void addAK47();
+  void addM4A1RedDragon();
+  void addM4A1DK();
+  void add2Gun();
+  void addShotGun();
+  void addPumpkin();
+};
+
+}  // namespace game

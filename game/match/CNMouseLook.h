@@ -1,0 +1,44 @@
+#pragma once
+// Camera look from the look stick (and the desktop mouse), with the firearms' camera kick.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace dl {
+class Joystick;
+class SceneObject;
+}  // namespace dl
+
+namespace game {
+
+enum class RotationAxes { MouseXAndY = 0, MouseX = 1, MouseY = 2 };
+
+class CNMouseLook : public dl::Behaviour {
+  DL_COMPONENT(CNMouseLook)
+ public:
+  // Degrees of extra upward pitch from shots; raised by each shot, lowered by the drawn firearm.
+  static inline float fireRateValue = 0.0f;
+
+  RotationAxes axes = RotationAxes::MouseXAndY;
+  float sensitivityX = 0.1f;
+  float sensitivityY = 0.1f;
+  float minimumX = -60.0f;
+  float maximumX = 60.0f;
+  float minimumY = -60.0f;
+  float maximumY = 60.0f;
+  float offsetY = 0.0f;  // one-frame additions, cleared after every look step
+  float offsetX = 0.0f;
+  float currentRotationX = 0.0f;
+  float currentRotationY = 0.0f;
+  float rotationX = 0.0f;
+  float rotationY = 0.0f;
+  dl::SceneObject* mainCam = nullptr;
+  dl::Quat originalRotation{1, 0, 0, 0};
+  dl::SceneObject* targetTrans = nullptr;
+  dl::Quat fireRateRotate{1, 0, 0, 0};
+  float fieldOfView = 60.0f;
+  dl::Joystick* joystick = nullptr;
+
+  static float ClampAngle(float angle, float min, float max);
+};
+
+}  // namespace game

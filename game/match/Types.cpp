@@ -1,0 +1,7 @@
+#include "game/match/Types.h"
+
+namespace game {
+
+void registerMatchTypes() {}
+
+}  // namespace game

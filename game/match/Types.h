@@ -1,0 +1,5 @@
+#pragma once
+
+namespace game {
+void registerMatchTypes();
+}  // namespace game

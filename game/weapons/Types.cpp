@@ -1,0 +1,7 @@
+#include "game/weapons/Types.h"
+
+namespace game {
+
+void registerWeaponTypes() {}
+
+}  // namespace game
