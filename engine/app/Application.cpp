@@ -251,6 +251,8 @@ int Application::run() {
 }
 
 bool Application::loadScripts(ScriptRunner& runner) {
+  // --scene goes first: the start-up scenes run, then the named scene opens.
+  if (!options_.scene.empty()) runner.loadText("scene " + options_.scene, "--scene");
   for (const std::string& file : options_.exec) {
     if (!runner.load(file)) {
       log::error("cannot read script '{}'", file);
@@ -266,11 +268,12 @@ int Application::runWindow() {
   ScriptRunner runner(s_->console);
   if (!loadScripts(runner)) return 1;
   const bool scripted = !options_.exec.empty();
+  const bool pumping = scripted || !options_.scene.empty();
   // Scripts in a window run on real frames; the loop ends with the script or the window.
   while (!s_->window.quitRequested()) {
-    if (scripted) {
+    if (pumping) {
       runner.pump();
-      if (runner.finished()) break;
+      if (scripted && runner.finished()) break;
     }
     s_->window.pumpEvents(s_->events);
     for (const PlatformEvent& e : s_->events.events())

@@ -20,6 +20,7 @@ std::string optionsHelp() {
          "  --headless            no window; the game runs on a virtual clock as fast as it can\n"
          "  --demo                headless demo: run the start-up scenes and print what ran\n"
          "  --exec FILE           run a console script (may be repeated; headless reads stdin after)\n"
+         "  --scene NAME          open this scene once the start-up scenes have run (e.g. scene01a)\n"
          "  --seed N              seed every random draw\n"
          "  --data-dir DIR        where the preference store and log live\n"
          "  --fresh-data          start with an empty preference store\n"
@@ -61,11 +62,21 @@ std::optional<std::string> parseOptions(int argc, const char* const* argv, Optio
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--exec" || a == "--data-dir" || a == "--lang" || a == "--assets" || a == "--font" ||
-               a == "--seed" || a == "--width" || a == "--height" || a == "--frame-ms") {
+               a == "--seed" || a == "--width" || a == "--height" || a == "--frame-ms" || a == "--scene") {
       auto v = value(a);
       if (!v) return missing(a);
       if (a == "--exec") {
         o.exec.emplace_back(*v);
+      } else if (a == "--scene") {
+        // The name goes into a console command, so only plain scene names pass.
+        const bool plain =
+            !v->empty() && v->find_first_not_of(
+                               "abcdefghijklmnopqrstuvwxyz"
+                               "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") == std::string_view::npos;
+        if (!plain)
+          return "option --scene takes a scene name (letters, digits, _ and -), not '" + std::string(*v) +
+                 "'";
+        o.scene = *v;
       } else if (a == "--data-dir") {
         o.dataDir = *v;
       } else if (a == "--assets") {

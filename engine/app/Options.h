@@ -11,6 +11,7 @@ struct Options {
   bool headless = false;
   bool demo = false;              // headless demo match (what scripts/play runs without a display)
   std::vector<std::string> exec;  // console scripts, run in order
+  std::string scene;              // opened once the start-up scenes have run
   std::optional<std::uint64_t> seed;
   std::string dataDir;     // empty: the XDG data directory
   bool freshData = false;  // start from an empty preference store

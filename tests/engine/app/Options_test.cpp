@@ -25,9 +25,24 @@ TEST(OptionsTest, ReadsTheScenarioRunLine) {
   EXPECT_TRUE(o.noStdin);
 }
 
+TEST(OptionsTest, TakesAPlainSceneName) {
+  Options o;
+  ASSERT_FALSE(parse({"--scene", "scene01a"}, o));
+  EXPECT_EQ(o.scene, "scene01a");
+}
+
 TEST(OptionsTest, RefusesWhatItCannotUse) {
   const std::vector<std::vector<const char*>> bad = {
-      {"--lang", "fr"}, {"--seed", "-3"}, {"--seed"}, {"--width", "10"}, {"--frame-ms", "0"}, {"--bogus"},
+      {"--lang", "fr"},
+      {"--seed", "-3"},
+      {"--seed"},
+      {"--width", "10"},
+      {"--frame-ms", "0"},
+      {"--bogus"},
+      {"--scene", "menu; quit"},
+      {"--scene", "../x"},
+      {"--scene", ""},
+      {"--scene"},
   };
   for (const auto& args : bad) {
     Options o;
