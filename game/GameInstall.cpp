@@ -10,12 +10,14 @@
 #include "game/economy/PrefKeys.h"
 #include "game/host/ClientIdeSystem.h"
 #include "game/match/StaticCommands.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
 void install(dl::World& world, dl::Console& console) {
   registerGameTypes();
   registerStaticCommands(console);
+  UIManager::UseWorld(&world);
   if (auto* bridge = world.service<dl::HostBridge>()) {
     bridge->setDefaultReceiver("ClientIdeMessage");
     ClientIdeSystem::UseBridge(bridge);
