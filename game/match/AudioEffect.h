@@ -20,6 +20,12 @@ class AudioEffect : public dl::Behaviour {
 
   void playItemSound();
   void playNextLevel();
+
+ protected:
+  void onCreate() override;
+
+ private:
+  void playClip(const std::string& clip);
 };
 
 }  // namespace game

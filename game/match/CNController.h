@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 
 namespace dl {
 class AudioSource;
@@ -70,6 +71,36 @@ class CNController : public dl::Behaviour {
   void add2Gun();
   void addShotGun();
   void addPumpkin();
+
+  // The walking velocity for movement stick axes h and v: turned by the camera, flattened
+  // without renormalising (a pitched view walks slower).
+  dl::Vec3 walkVelocity(float h, float v) const;
+  // The lost panel at the end of the death sequence; the panel layer takes this over.
+  void showLostPanel();
+
+ protected:
+  void onCreate() override;
+  void onStart() override;
+  void onPhysicsStep() override;
+  void onContact(const dl::Contact& contact) override;
+  void onDestroy() override;
+
+ private:
+  // Finds the HUD labels and writes level, score and HP; true when every label was found.
+  bool findHud();
+  void aimIndicator();
+  void groundStep();
+  void airStep();
+  void crossFadeWeapons(const char* clip);
+  void writeHp(const std::string& text);
+  void scaleBar();
+  void deathSequence();
+  void addAmmo(int gunIndex, int amount, int slot);
+  void sendUpdateBullet(int amount);
+  void startFootstep();
+  dl::Routine toastRoutine(std::string str);
+
+  float stepWait_ = 0.0f;  // footstep gate: counts down while step is false
 };
 
 }  // namespace game

@@ -39,6 +39,13 @@ class CNMouseLook : public dl::Behaviour {
   dl::Joystick* joystick = nullptr;
 
   static float ClampAngle(float angle, float min, float max);
+
+  // One look step from look stick axes h and v (the frame's step reads the stick).
+  void lookStep(float h, float v);
+
+ protected:
+  void onStart() override;
+  void onFrame() override;
 };
 
 }  // namespace game

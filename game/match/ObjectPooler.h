@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace dl {
 class SceneObject;
@@ -26,8 +27,30 @@ class ObjectPooler : public dl::Behaviour {
   std::vector<ObjectPoolItem> itemsToPool;
   std::vector<dl::SceneObject*> pooledObjects;
 
+  // The entries as data gives them, one list per entry field, in entry order; they are added
+  // to itemsToPool when the pool is created.
+  std::vector<int> amountToPool;
+  std::vector<std::string> objectToPool;
+  std::vector<bool> shouldExpand;
+
   // An inactive pooled object with that tag, a new copy of an expandable entry, or nullptr.
   dl::SceneObject* GetPooledObject(const std::string& tag);
+
+ protected:
+  void onCreate() override;
+  void onStart() override;
+  void onDestroy() override;
+
+ private:
+  // The template of entry i, loaded once; nullptr (logged once) when it cannot be had.
+  dl::SceneObject* prototype(std::size_t i);
+  dl::SceneObject& makeCopy(const dl::SceneObject& proto);
+  // Drops pooled objects destroyed by others, so none is handed out after it is gone.
+  void dropDestroyed();
+
+  std::vector<dl::Ref<dl::SceneObject>> alive_;  // beside pooledObjects
+  std::vector<dl::SceneObject*> prototypes_;     // beside itemsToPool
+  std::vector<bool> looked_;
 };
 
 }  // namespace game

@@ -1,7 +1,37 @@
 #include "game/match/Types.h"
 
+#include "game/match/AudioEffect.h"
+#include "game/match/BloodEffect.h"
+#include "game/match/CNController.h"
+#include "game/match/CNMouseLook.h"
+#include "game/match/DeActive.h"
+#include "game/match/GameButton.h"
+#include "game/match/Item.h"
+#include "game/match/ObjectPooler.h"
+#include "game/match/PlayerControl.h"
+#include "game/match/PracticeTarget.h"
+#include "game/match/TextEffect.h"
+#include "game/match/TouchButton.h"
+#include "game/match/Vibration.h"
+#include "game/match/WiggleEffect.h"
+
 namespace game {
 
-void registerMatchTypes() {}
+void registerMatchTypes() {
+  CNController::staticType();
+  CNMouseLook::staticType();
+  TouchButton::staticType();
+  GameButton::staticType();
+  PlayerControl::staticType();
+  Vibration::staticType();
+  ObjectPooler::staticType();
+  TextEffect::staticType();
+  BloodEffect::staticType();
+  DeActive::staticType();
+  WiggleEffect::staticType();
+  AudioEffect::staticType();
+  Item::staticType();
+  PracticeTarget::staticType();
+}
 
 }  // namespace game

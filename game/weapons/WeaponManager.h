@@ -19,7 +19,16 @@ class WeaponManager : public dl::Behaviour {
 
   std::vector<dl::SceneObject*> weaponArr;  // "Knife", "Pistol", ... "Grenade" in slot order
 
+  // The next slot the player can use (owned gun, grenades left, or the knife), drawn anew.
   void changeWeapon();
+
+ protected:
+  void onStart() override;
+  void onDestroy() override;
+
+ private:
+  // Puts every weapon away, draws the current slot and stores its name under "WeaponIndex".
+  void drawCurrent();
 };
 
 }  // namespace game

@@ -1,0 +1,125 @@
+#include "game/flow/DesktopControls.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputDevices.h"
+#include "engine/input/Joystick.h"
+#include "engine/platform/Window.h"
+#include "game/flow/GamePanel.h"
+#include "game/match/CNMouseLook.h"
+
+namespace game {
+
+DL_REGISTER_COMPONENT(DesktopControls, dl::Behaviour) {
+  t.field("mouseLookScale", &DesktopControls::mouseLookScale);
+  t.field("gamepadDeadZone", &DesktopControls::gamepadDeadZone);
+  t.field("captureOnStart", &DesktopControls::captureOnStart);
+}
+
+namespace {
+
+constexpr int kFireAction = 1;
+constexpr int kSwitchWeaponAction = 5;
+
+dl::Joystick* stickOnTag(dl::World& world, std::string_view tag) {
+  dl::SceneObject* o = world.findWithTag(tag);
+  return o ? o->getComponent<dl::Joystick>() : nullptr;
+}
+
+dl::Vec2 keyboardDirection(const dl::Input& input) {
+  dl::Vec2 d(0.0f);
+  if (input.key("d") || input.key("right")) d.x += 1.0f;
+  if (input.key("a") || input.key("left")) d.x -= 1.0f;
+  if (input.key("w") || input.key("up")) d.y += 1.0f;
+  if (input.key("s") || input.key("down")) d.y -= 1.0f;
+  // Full on both axes, as a finger pushing the stick into a corner would give.
+  return d;
+}
+
+}  // namespace
+
+void DesktopControls::onStart() {
+  dl::World& w = world();
+  moveStick_ = stickOnTag(w, "Move");
+  lookStick_ = stickOnTag(w, "Shoot");
+  looks_ = w.findObjectsOfType<CNMouseLook>(true);
+  if (captureOnStart && w.service<dl::Window>()) setCaptured(true);
+}
+
+void DesktopControls::onDisable() {
+  // A captured pointer would leave the next screen without a cursor.
+  if (captured_) setCaptured(false);
+  if (holdingMove_ && moveStick_) moveStick_->releaseHold();
+  if (holdingLook_ && lookStick_) lookStick_->releaseHold();
+  holdingMove_ = holdingLook_ = false;
+}
+
+void DesktopControls::setCaptured(bool on) {
+  captured_ = on;
+  if (dl::Window* window = world().service<dl::Window>())
+    window->setPointerMode(on ? dl::PointerMode::Captured : dl::PointerMode::Free);
+}
+
+void DesktopControls::onFrame() {
+  dl::World& w = world();
+  const dl::Input* input = w.service<dl::Input>();
+  if (!input) return;
+  const dl::InputDevices* devices = w.service<dl::InputDevices>();
+  dl::Window* window = w.service<dl::Window>();
+
+  if (window) {
+    if (input->keyDown("mouse right") || input->keyDown("tab"))
+      setCaptured(!captured_);
+    else if (input->keyDown("escape") && captured_)
+      setCaptured(false);
+  }
+
+  dl::Vec2 move = keyboardDirection(*input);
+  if (const dl::Vec2 pad = input->leftStick(); glm::length(pad) > gamepadDeadZone) move = pad;
+  feedStick(moveStick_, move, holdingMove_);
+  dl::Vec2 look(0.0f);
+  if (const dl::Vec2 pad = input->rightStick(); glm::length(pad) > gamepadDeadZone) look = pad;
+  feedStick(lookStick_, look, holdingLook_);
+
+  // Without a window (scripts, tests) queued motion counts, as if captured.
+  const bool mouseLooks = !window || captured_;
+  if (mouseLooks) feedMouseLook(input->mouseDelta());
+
+  const bool click = captured_ && input->keyDown("mouse left");
+  if (click || (devices && devices->actionDown(kFireAction))) attack();
+  if (input->mouseWheel() != 0.0f || (devices && devices->actionDown(kSwitchWeaponAction))) changeWeapon();
+}
+
+void DesktopControls::feedStick(dl::Joystick* stick, dl::Vec2 value, bool& holding) {
+  if (!stick) return;
+  const bool fingerOn = stick->isHeld() && !holding;
+  if (value != dl::Vec2(0.0f) && !fingerOn) {
+    stick->hold(value);
+    holding = true;
+  } else if (holding && value == dl::Vec2(0.0f)) {
+    stick->releaseHold();
+    holding = false;
+  }
+}
+
+void DesktopControls::feedMouseLook(dl::Vec2 delta) {
+  if (delta == dl::Vec2(0.0f)) return;
+  for (CNMouseLook* look : looks_) {
+    look->offsetX += delta.x * mouseLookScale * look->sensitivityX * look->fieldOfView;
+    look->offsetY += delta.y * mouseLookScale * look->sensitivityY * look->fieldOfView;
+  }
+}
+
+void DesktopControls::attack() {
+  if (GamePanel* panel = world().findObjectOfType<GamePanel>()) panel->AttackTap();
+}
+
+void DesktopControls::changeWeapon() {
+  if (GamePanel* panel = world().findObjectOfType<GamePanel>()) panel->ChangeWeaponTap();
+}
+
+}  // namespace game

@@ -1,0 +1,111 @@
+#include "game/flow/GamePanel.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/ui/Button.h"
+#include "game/economy/PrefKeys.h"
+#include "game/flow/GameScene.h"
+#include "game/host/AdShow.h"
+#include "game/match/CNController.h"
+#include "game/ui/BKMusic.h"
+#include "game/weapons/WeaponManager.h"
+
+namespace game {
+
+DL_REGISTER_COMPONENT(GamePanel, BasePanel) {
+  t.field("pauseBtn", &GamePanel::pauseBtn);
+  t.field("settingBtn", &GamePanel::settingBtn);
+  t.field("Attack", &GamePanel::Attack);
+  t.field("ChangeWeaponBtn", &GamePanel::ChangeWeaponBtn);
+  t.field("JumpBtn", &GamePanel::JumpBtn);
+  t.field("RunBtn", &GamePanel::RunBtn);
+  t.field("GunId", &GamePanel::GunId);
+  t.field("runbool", &GamePanel::runbool);
+  t.message("ChangeGunId", &GamePanel::ChangeGunId);
+}
+
+namespace {
+
+template <typename T>
+T* componentOn(dl::World& world, std::string_view objectName) {
+  dl::SceneObject* o = world.find(objectName);
+  return o ? o->getComponent<T>() : nullptr;
+}
+
+void playButtonSound() {
+  if (BKMusic* music = BKMusic::Instance()) music->PlaySound("Sounds/Button");
+}
+
+}  // namespace
+
+void GamePanel::ShowPanel() { gameObject().setActive(true); }
+
+void GamePanel::HidePanel(std::function<void()> cellBack) {
+  gameObject().setActive(false);
+  BasePanel::HidePanel(std::move(cellBack));
+}
+
+void GamePanel::Init() {
+  ChangeGunId();
+  // The weapon manager stores the drawn weapon in its own first-frame step, which may run
+  // after this one; on a fresh install the attack button would fire nothing until the first
+  // change. Every first-frame step has run by the next frame, so read the name again then.
+  startRoutine(refreshGunIdAfterFirstDraw());
+  if (pauseBtn)
+    pauseBtn->onClick.addListener([] {
+      dl::log::info("pause panel not available yet");
+      playButtonSound();
+    });
+  if (settingBtn)
+    settingBtn->onClick.addListener([] {
+      dl::log::info("settings panel not available yet");
+      playButtonSound();
+    });
+  if (Attack) Attack->onClick.addListener([this] { AttackTap(); });
+  if (ChangeWeaponBtn) ChangeWeaponBtn->onClick.addListener([this] { ChangeWeaponTap(); });
+  if (JumpBtn) JumpBtn->onClick.addListener([this] { JumpTap(); });
+  if (RunBtn) RunBtn->onClick.addListener([this] { RunTap(); });
+}
+
+dl::Routine GamePanel::refreshGunIdAfterFirstDraw() {
+  co_await dl::nextFrame();
+  ChangeGunId();
+}
+
+void GamePanel::ChangeGunId() {
+  const dl::PrefStore* prefs = world().service<dl::PrefStore>();
+  GunId = prefs ? prefs->getString(std::string(PrefKeys::kWeaponIndex), "") : "";
+}
+
+void GamePanel::AttackTap() {
+  AdShow::AdInGame();
+  if (auto* scene = componentOn<GameScene>(world(), "GameScene")) scene->SelectedGun(GunId);
+}
+
+void GamePanel::ChangeWeaponTap() {
+  AdShow::AdInGame();
+  if (auto* manager = componentOn<WeaponManager>(world(), "WeaponAnim")) manager->changeWeapon();
+  ChangeGunId();
+}
+
+void GamePanel::JumpTap() {
+  AdShow::AdInGame();
+  if (auto* player = componentOn<CNController>(world(), "Player")) player->JumpAction();
+}
+
+void GamePanel::RunTap() {
+  AdShow::AdInGame();
+  runbool = !runbool;
+}
+
+void GamePanel::onPhysicsStep() {
+  if (!runbool) return;
+  if (!runner_) runner_ = componentOn<CNController>(world(), "Player");
+  if (CNController* player = runner_.get()) player->RunAction();
+}
+
+}  // namespace game

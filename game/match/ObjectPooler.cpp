@@ -1,0 +1,89 @@
+#include "game/match/ObjectPooler.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/data/Resources.h"
+
+namespace game {
+
+DL_REGISTER_COMPONENT(ObjectPooler, dl::Behaviour) {
+  t.field("amountToPool", &ObjectPooler::amountToPool);
+  t.field("objectToPool", &ObjectPooler::objectToPool);
+  t.field("shouldExpand", &ObjectPooler::shouldExpand);
+}
+
+void ObjectPooler::onCreate() {
+  SharedInstance = this;
+  for (std::size_t i = 0; i < objectToPool.size(); ++i)
+    itemsToPool.push_back({i < amountToPool.size() ? amountToPool[i] : 0, objectToPool[i],
+                           i < shouldExpand.size() && shouldExpand[i]});
+}
+
+void ObjectPooler::onDestroy() {
+  if (SharedInstance == this) SharedInstance = nullptr;
+}
+
+void ObjectPooler::onStart() {
+  // Copies an expandable entry made before this first frame stay in the list.
+  for (std::size_t i = 0; i < itemsToPool.size(); ++i) {
+    const dl::SceneObject* proto = prototype(i);
+    if (!proto) continue;  // one missing template costs its own entry, not the pool
+    for (int n = 0; n < itemsToPool[i].amountToPool; ++n) makeCopy(*proto);
+  }
+}
+
+dl::SceneObject* ObjectPooler::prototype(std::size_t i) {
+  if (prototypes_.size() < itemsToPool.size()) {
+    prototypes_.resize(itemsToPool.size(), nullptr);
+    looked_.resize(itemsToPool.size(), false);
+  }
+  if (!looked_[i]) {
+    looked_[i] = true;
+    auto* res = world().service<dl::Resources>();
+    prototypes_[i] = res ? res->loadTemplate(itemsToPool[i].objectToPool) : nullptr;
+    if (!prototypes_[i]) dl::log::warn("pool: no template '{}'; entry skipped", itemsToPool[i].objectToPool);
+  }
+  return prototypes_[i];
+}
+
+dl::SceneObject& ObjectPooler::makeCopy(const dl::SceneObject& proto) {
+  // Made as the template says, then put away: creation runs once, here, like any new object.
+  dl::SceneObject& copy = world().instantiate(proto);
+  copy.setActive(false);
+  pooledObjects.push_back(&copy);
+  alive_.emplace_back(&copy);
+  return copy;
+}
+
+void ObjectPooler::dropDestroyed() {
+  if (alive_.size() != pooledObjects.size()) {
+    alive_.clear();
+    for (dl::SceneObject* o : pooledObjects) alive_.emplace_back(o);
+  }
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < pooledObjects.size(); ++i) {
+    dl::SceneObject* o = alive_[i].get();
+    if (!o || o->destroyRequested()) continue;
+    if (kept != i) {
+      pooledObjects[kept] = o;
+      alive_[kept] = alive_[i];
+    }
+    ++kept;
+  }
+  pooledObjects.resize(kept);
+  alive_.resize(kept);
+}
+
+dl::SceneObject* ObjectPooler::GetPooledObject(const std::string& tag) {
+  dropDestroyed();
+  for (dl::SceneObject* o : pooledObjects)
+    if (!o->activeInHierarchy() && o->tag() == tag) return o;
+  for (std::size_t i = 0; i < itemsToPool.size(); ++i) {
+    if (!itemsToPool[i].shouldExpand) continue;
+    const dl::SceneObject* proto = prototype(i);
+    if (proto && proto->tag() == tag) return &makeCopy(*proto);
+  }
+  return nullptr;
+}
+
+}  // namespace game

@@ -1,0 +1,129 @@
+#include "game/weapons/Firearm.h"
+
+#include <algorithm>
+
+#include "engine/anim/Animation.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Text.h"
+#include "game/match/CNController.h"
+#include "game/match/CNMouseLook.h"
+#include "game/match/Static.h"
+
+namespace game {
+
+DL_REGISTER_COMPONENT(Firearm, dl::Behaviour) {
+  t.field("weaponAnim", &Firearm::weaponAnim);
+  t.field("soundDraw", &Firearm::soundDraw);
+  t.field("soundEmpty", &Firearm::soundEmpty);
+  t.field("soundFire", &Firearm::soundFire);
+  t.field("soundReload", &Firearm::soundReload);
+  t.field("layerMask", &Firearm::layerMask);
+  t.field("muzzleFlash", &Firearm::muzzleFlash);
+  t.field("muzzleLight", &Firearm::muzzleLight);
+  t.field("bulletsPerMag", &Firearm::bulletsPerMag);
+  t.field("indexBullet", &Firearm::indexBullet);
+  t.field("fireRate", &Firearm::fireRate);
+  t.field("shockValue", &Firearm::shockValue);
+  t.field("reloadTime", &Firearm::reloadTime);
+  t.field("reloadAnimSpeed", &Firearm::reloadAnimSpeed);
+  t.field("drawTime", &Firearm::drawTime);
+  t.field("bulletsLeft", &Firearm::bulletsLeft);
+  t.field("numBullet", &Firearm::numBullet);
+  t.message("DrawWeapon", &Firearm::DrawWeapon);
+  t.message("fireSemi", &Firearm::fireSemi);
+  t.message("updateBullet", &Firearm::updateBullet);
+}
+
+void Firearm::DrawWeapon() {
+  if (bulletsLeft == 0) {
+    // A gun index outside the table owns nothing rather than reading past the totals.
+    const int total = hasGunIndex() ? std::max(0, Static::bullet[static_cast<std::size_t>(indexBullet)]) : 0;
+    bulletsLeft = std::min(total, bulletsPerMag);
+    numBullet = total >= bulletsPerMag ? total - bulletsPerMag : 0;
+  }
+  showAmmo();
+  startRoutine(DrawWeapon1());
+}
+
+void Firearm::updateBullet(int value) {
+  numBullet += value;
+  showAmmo();
+}
+
+void Firearm::showAmmo() const {
+  if (CNController::textAmmo)
+    CNController::textAmmo->text = std::to_string(bulletsLeft) + " | " + std::to_string(numBullet);
+}
+
+void Firearm::onStart() {
+  showFlash(false, false);
+}
+
+void Firearm::onFrame() {
+  if (CNMouseLook::fireRateValue > 0.0f) CNMouseLook::fireRateValue -= kickDecay() * time().dt();
+}
+
+void Firearm::onAfterFrame() {
+  const bool shotThisFrame = m_LastFrameShot == time().frameCount;
+  showFlash(shotThisFrame, shotThisFrame);
+}
+
+void Firearm::showFlash(bool on, bool roll) {
+  if (muzzleFlash) {
+    if (roll) muzzleFlash->transform().rotate(dl::Vec3(0.0f, 0.0f, dl::Random::range(0.0f, 360.0f)));
+    muzzleFlash->setEnabled(on);
+  }
+  if (muzzleLight) muzzleLight->setEnabled(on);
+}
+
+void Firearm::emptyPress() {
+  if (bulletsLeft != 0) return;  // a reload with bullets left is running
+  if (numBullet <= 0)
+    startRoutine(OutOfAmmo());
+  else
+    startRoutine(Reload());
+}
+
+void Firearm::refill() {
+  bulletsLeft = std::min(numBullet, bulletsPerMag);
+  numBullet = numBullet >= bulletsPerMag ? numBullet - bulletsPerMag : 0;
+}
+
+void Firearm::spendBullet() {
+  --bulletsLeft;
+  if (hasGunIndex()) --Static::bullet[static_cast<std::size_t>(indexBullet)];
+  showAmmo();
+}
+
+dl::Vec3 Firearm::spreadDirection(float rx, float ry, const dl::Transform* basis) const {
+  const dl::Transform& t = basis ? *basis : transform();
+  return t.transformDirection(dl::Vec3(rx, ry, 1.0f));
+}
+
+dl::Vec3 Firearm::aimDirection(const dl::Vec3& origin, const dl::Vec3& d) const {
+  dl::PhysicsWorld* physics = world().service<dl::PhysicsWorld>();
+  if (!physics) return d;
+  const auto hit = physics->raycast(origin, d, 100.0f, static_cast<dl::LayerMask>(layerMask));
+  if (!hit) return d;
+  const float len = dl::distance(origin, hit->point);
+  return len > 1e-6f ? (hit->point - origin) / len : d;
+}
+
+dl::Vec3 Firearm::muzzlePosition(const dl::MeshRenderer* flash) const {
+  return flash ? flash->transform().position() : transform().position();
+}
+
+void Firearm::crossFade(const char* clip) {
+  if (weaponAnim) weaponAnim->crossFade(clip);
+}
+
+void Firearm::playClip(const char* clip, bool stopAll) {
+  if (weaponAnim) weaponAnim->play(clip, stopAll ? dl::PlayMode::StopAll : dl::PlayMode::StopSameLayer);
+}
+
+}  // namespace game

@@ -1,0 +1,87 @@
+#pragma once
+// What the four firearm scripts share: a magazine and a reserve backed by the gun's total in
+// Static::bullet, the ammunition text, the camera kick's decay and the muzzle flash. Each
+// script says how one press, a shot, a reload, the empty click and the draw go.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/physics/LayerMask.h"
+
+namespace dl {
+class Animation;
+class Light;
+class MeshRenderer;
+}  // namespace dl
+
+namespace game {
+
+class Firearm : public dl::Behaviour {
+  DL_COMPONENT(Firearm)
+ public:
+  dl::Animation* weaponAnim = nullptr;
+  std::string soundDraw;
+  std::string soundEmpty;
+  std::string soundFire;
+  std::string soundReload;
+  // Layers the aiming ray can hit (bit per layer).
+  int layerMask = static_cast<int>(dl::kDefaultRaycastLayers);
+  dl::MeshRenderer* muzzleFlash = nullptr;
+  dl::Light* muzzleLight = nullptr;
+  int bulletsPerMag = 50;
+  int indexBullet = 0;  // gun index into Static::bullet
+  float fireRate = 0.1f;
+  float shockValue = 1.2f;
+  float reloadTime = 3.0f;
+  float reloadAnimSpeed = 1.2f;
+  float drawTime = 1.5f;
+  int bulletsLeft = 0;  // magazine
+  int numBullet = 0;    // reserve
+  int m_LastFrameShot = -10;
+  float nextFireTime = 0.0f;
+  bool reloading = false;
+  bool draw = false;
+  bool playing = false;
+
+  // The manager made this weapon current: fill an empty magazine from the total, show it, draw.
+  void DrawWeapon();
+  // One press of the trigger.
+  virtual void fireSemi() = 0;
+  // A pickup already added `value` to the total; the drawn gun's reserve follows.
+  void updateBullet(int value);
+
+  // bulletsLeft + " | " + numBullet on the shared ammunition label, if there is one.
+  void showAmmo() const;
+
+ protected:
+  virtual dl::Routine fireOneBullet() = 0;
+  virtual dl::Routine Reload() = 0;
+  virtual dl::Routine OutOfAmmo() = 0;
+  virtual dl::Routine DrawWeapon1() = 0;
+  // Degrees of kick taken off per second while this gun is drawn.
+  virtual float kickDecay() const { return 10.0f; }
+  // Shows or hides the flash renderers and lights; `roll` turns the first flash.
+  virtual void showFlash(bool on, bool roll);
+
+  void onStart() override;
+  void onFrame() override;
+  void onAfterFrame() override;
+
+  // A press with an empty magazine (or during a reload): nothing while bullets are left,
+  // otherwise the empty click or a reload.
+  void emptyPress();
+  // The magazine from what is in reserve; the reserve loses a full magazine's worth.
+  void refill();
+  // One bullet spent from the magazine and from the gun's total.
+  void spendBullet();
+  // `local` turned into world space by `basis` (the camera, or this weapon without one).
+  dl::Vec3 spreadDirection(float rx, float ry, const dl::Transform* basis) const;
+  // Towards what the ray from `origin` along `d` hits within 100 units, else `d`.
+  dl::Vec3 aimDirection(const dl::Vec3& origin, const dl::Vec3& d) const;
+  dl::Vec3 muzzlePosition(const dl::MeshRenderer* flash) const;
+  void crossFade(const char* clip);
+  void playClip(const char* clip, bool stopAll);
+  bool hasGunIndex() const { return indexBullet >= 0 && indexBullet < 6; }
+};
+
+}  // namespace game

@@ -1,0 +1,74 @@
+#include "game/weapons/MyBullet.h"
+
+#include "engine/core/Contact.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/TrailRenderer.h"
+#include "game/weapons/WeaponSupport.h"
+
+namespace game {
+
+DL_REGISTER_COMPONENT(MyBullet, dl::Behaviour) {
+  t.field("damage", &MyBullet::damage);
+  t.field("LifeTime", &MyBullet::LifeTime);
+  t.field("radius", &MyBullet::radius);
+  t.field("type", &MyBullet::bulletType);
+}
+
+void MyBullet::onCreate() {
+  mTransform = &transform();
+  trailRender = object().getComponentInChildren<dl::TrailRenderer>(true);
+}
+
+void MyBullet::onEnable() {
+  if (trailRender) trailRender->clear();
+  activatedAt_ = time().time;
+}
+
+void MyBullet::onStart() {
+  // The first frame starts the clock again too, but the one started on activation ends first.
+  if (trailRender) trailRender->clear();
+}
+
+void MyBullet::onFrame() {
+  if (time().time >= activatedAt_ + static_cast<double>(LifeTime)) deactivate();
+}
+
+void MyBullet::deactivate() {
+  object().setActive(false);
+}
+
+void MyBullet::onContact(const dl::Contact& contact) {
+  if (!contact.first || !contact.other || !object().activeInHierarchy()) return;
+  onHit(*contact.other);
+}
+
+void MyBullet::onHit(dl::SceneObject& other) {
+  if (bulletType == BulletType::Rocket)
+    explode();
+  else
+    hitNormal(other);
+  deactivate();
+}
+
+void MyBullet::hitNormal(dl::SceneObject& other) {
+  placeFromPool(other.compareTag("Terrain") ? "Smoke" : "Blood", transform().position());
+  world().sendMessage(other, "damage", damage, dl::SendOptions::DontRequireReceiver);
+}
+
+void MyBullet::explode() {
+  const dl::Vec3 at = transform().position();
+  placeFromPool("Explosion", at);
+  dl::PhysicsWorld* physics = world().service<dl::PhysicsWorld>();
+  if (!physics) return;
+  physics->overlapSphere(at, radius, inBlast_);
+  for (dl::Collider* c : inBlast_) {
+    dl::SceneObject& hit = c->object();
+    if (!hit.compareTag("Terrain"))
+      world().sendMessage(hit, "damage", damage, dl::SendOptions::DontRequireReceiver);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,107 @@
+#include "game/weapons/TwoGun.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/match/CNMouseLook.h"
+#include "game/weapons/WeaponSupport.h"
+
+namespace game {
+
+DL_REGISTER_COMPONENT(TwoGun, Firearm) {
+  t.field("muzzleFlash2", &TwoGun::muzzleFlash2);
+  t.field("muzzleLight2", &TwoGun::muzzleLight2);
+  t.field("leftRightGun", &TwoGun::leftRightGun);
+}
+
+TwoGun::TwoGun() {
+  shockValue = 3.0f;
+}
+
+void TwoGun::fireSemi() {
+  if (reloading || bulletsLeft <= 0) {
+    emptyPress();
+    return;
+  }
+  if (!pressAllowed(nextFireTime, fireRate, time())) return;
+  startRoutine(fireOneBullet());
+  nextFireTime = static_cast<float>(time().time) + fireRate;
+}
+
+dl::Routine TwoGun::fireOneBullet() {
+  if (draw) {
+    if (bulletsLeft <= 0) startRoutine(OutOfAmmo());
+    co_return;
+  }
+  const bool left = leftRightGun;
+  leftRightGun = !leftRightGun;
+  const float rx = dl::Random::range(-0.02f, 0.02f);
+  const float ry = dl::Random::range(-0.02f, 0.02f);
+  const dl::Vec3 d = spreadDirection(rx, ry, mainCameraTransform(world()));
+  const dl::Vec3 o = muzzlePosition(left ? muzzleFlash2 : muzzleFlash);
+  playOnHolder(*this, soundFire);
+  m_LastFrameShot = static_cast<int>(time().frameCount);
+  const char* clip = left ? "shoot_left" : "shoot_right";
+  if (weaponAnim) weaponAnim->rewind(clip);
+  playClip(clip, false);
+  const dl::Vec3 p = aimDirection(o, d);
+  if (!launchFromPool("Bullet", o, 6000.0f * p)) co_return;
+  spendBullet();
+  CNMouseLook::fireRateValue += left ? 1.2f : shockValue;
+  if (bulletsLeft == 0 && numBullet > 0)
+    startRoutine(Reload());
+  else
+    crossFade("idle1");
+  co_await dl::nextFrame();
+}
+
+dl::Routine TwoGun::Reload() {
+  if (reloading) co_return;
+  reloading = true;
+  if (weaponAnim) {
+    if (dl::AnimationState* s = weaponAnim->state("reload")) s->setSpeed(reloadAnimSpeed);
+  }
+  crossFade("reload");
+  playOnHolder(*this, soundReload);
+  co_await dl::waitSeconds(reloadTime);
+  refill();
+  showAmmo();
+  reloading = false;
+  crossFade("idle1");
+}
+
+dl::Routine TwoGun::OutOfAmmo() {
+  if (reloading || playing) co_return;
+  playing = true;
+  playOnHolder(*this, soundEmpty);
+  if (weaponAnim) {
+    weaponAnim->rewind("shoot_left");
+    playClip("shoot_left", false);
+    weaponAnim->rewind("shoot_right");
+    crossFade("shoot_right");
+  }
+  co_await dl::waitSeconds(0.2f);
+  playing = false;
+  crossFade("idle1");
+}
+
+dl::Routine TwoGun::DrawWeapon1() {
+  draw = true;
+  playOnHolder(*this, soundDraw);
+  if (weaponAnim) weaponAnim->stop();
+  playClip("draw", true);
+  co_await dl::waitSeconds(drawTime);
+  reloading = false;
+  draw = false;
+  crossFade("idle1");
+}
+
+void TwoGun::showFlash(bool on, bool roll) {
+  Firearm::showFlash(on, roll);
+  if (muzzleFlash2) muzzleFlash2->setEnabled(on);
+  if (muzzleLight2) muzzleLight2->setEnabled(on);
+}
+
+}  // namespace game

@@ -1,0 +1,83 @@
+#include "game/weapons/WeaponPistolAndScar.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "game/match/CNMouseLook.h"
+#include "game/weapons/WeaponSupport.h"
+
+namespace game {
+
+DL_REGISTER_COMPONENT(WeaponPistolAndScar, Firearm) {}
+
+void WeaponPistolAndScar::fireSemi() {
+  if (reloading || bulletsLeft <= 0) {
+    emptyPress();
+    return;
+  }
+  if (!pressAllowed(nextFireTime, fireRate, time())) return;
+  startRoutine(fireOneBullet());
+  nextFireTime = static_cast<float>(time().time) + fireRate;
+}
+
+dl::Routine WeaponPistolAndScar::fireOneBullet() {
+  if (draw) {
+    if (bulletsLeft <= 0) startRoutine(OutOfAmmo());
+    co_return;
+  }
+  const float rx = dl::Random::range(-0.02f, 0.02f);
+  const float ry = dl::Random::range(-0.02f, 0.02f);
+  const dl::Vec3 d = spreadDirection(rx, ry, mainCameraTransform(world()));
+  const dl::Vec3 o = muzzlePosition(muzzleFlash);
+  playOnHolder(*this, soundFire);
+  m_LastFrameShot = static_cast<int>(time().frameCount);
+  if (weaponAnim) weaponAnim->rewind("shoot1_2");
+  playClip("shoot1_2", false);
+  const dl::Vec3 p = aimDirection(o, d);
+  if (!launchFromPool("Bullet", o, 6000.0f * p)) co_return;  // nothing free: no shot, nothing spent
+  spendBullet();
+  CNMouseLook::fireRateValue += shockValue;
+  if (bulletsLeft == 0 && numBullet > 0)
+    startRoutine(Reload());
+  else
+    crossFade("idle1");
+  co_await dl::nextFrame();
+}
+
+dl::Routine WeaponPistolAndScar::Reload() {
+  if (reloading) co_return;
+  reloading = true;
+  if (weaponAnim) {
+    if (dl::AnimationState* s = weaponAnim->state("reload")) s->setSpeed(reloadAnimSpeed);
+  }
+  crossFade("reload");
+  playOnHolder(*this, soundReload);
+  co_await dl::waitSeconds(reloadTime);
+  refill();
+  showAmmo();
+  reloading = false;
+  crossFade("idle1");
+}
+
+dl::Routine WeaponPistolAndScar::OutOfAmmo() {
+  if (reloading || playing) co_return;
+  playing = true;
+  playOnHolder(*this, soundEmpty);
+  if (weaponAnim) weaponAnim->rewind("shoot1");
+  playClip("shoot1", false);
+  co_await dl::waitSeconds(0.2f);
+  playing = false;
+  crossFade("idle1");
+}
+
+dl::Routine WeaponPistolAndScar::DrawWeapon1() {
+  draw = true;
+  playOnHolder(*this, soundDraw);
+  if (weaponAnim) weaponAnim->stop();
+  playClip("draw", true);
+  co_await dl::waitSeconds(drawTime);
+  reloading = false;
+  draw = false;
+}
+
+}  // namespace game
