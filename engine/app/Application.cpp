@@ -7,7 +7,9 @@
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/Animations.h"
 #include "engine/app/DataDir.h"
+#include "engine/app/DesktopHost.h"
 #include "engine/app/EngineCommands.h"
+#include "engine/app/HostOverlay.h"
 #include "engine/app/SceneWorldSetup.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
@@ -91,6 +93,9 @@ struct Application::Services {
   std::unique_ptr<TouchControlManager> touchControls;
   std::unique_ptr<Animations> animations;
   std::unique_ptr<Tweens> tweens;
+  // The window's host: answers from local files and draws its overlay (gone before the bridge).
+  std::unique_ptr<DesktopHost> desktopHost;
+  std::unique_ptr<HostOverlay> overlay;
   std::unique_ptr<Renderer> renderer;
 };
 
@@ -197,9 +202,18 @@ Application::Application(Options options) : options_(std::move(options)), s_(std
   ro.screenshotFolder = dataDir_.empty() ? "screenshots" : dataDir_ + "/screenshots";
   s_->renderer = std::make_unique<Renderer>(w, ro);
   registerEngineCommands(s_->console, w, *s_->prefs, s_->clock);
-  // Until the desktop host exists every run answers the host's part through the console.
+  // A window run has the desktop host and its overlay; headless runs keep the scripted host, so
+  // scenario scripts choose every reply. The console's host commands work with either.
   s_->host = std::make_unique<HostBridge>(w);
-  s_->host->setTransport(&s_->scriptedHost);
+  if (s_->window.isOpen()) {
+    s_->desktopHost = std::make_unique<DesktopHost>(*s_->host, dataDir_);
+    s_->overlay = std::make_unique<HostOverlay>(w);
+    s_->desktopHost->setFrontEnd(s_->overlay.get());
+    s_->desktopHost->setQuitHandler([this] { requestQuit(); });
+    s_->host->setTransport(s_->desktopHost.get());
+  } else {
+    s_->host->setTransport(&s_->scriptedHost);
+  }
   registerHostCommands(s_->console, *s_->host);
   registerInputCommands(s_->console, w);
   s_->sceneSetup->registerCommands(s_->console);

@@ -33,11 +33,45 @@ std::string DesktopHost::defaultChannelSettings() {
 
 std::string DesktopHost::readHostFile(const std::string& name) const {
   if (hostDir_.empty()) return {};
-  std::ifstream in(hostDir_ + "/" + name, std::ios::binary);
+  const std::string path = hostDir_ + "/" + name;
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return {};
+  // A device or a pipe would never end reading; a huge file would only be cut by the bridge.
+  if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) > HostBridge::kMaxReplyBytes) {
+    log::warn("desktop host: {} is not a plain file of at most {} bytes; ignored", path,
+              HostBridge::kMaxReplyBytes);
+    return {};
+  }
+  std::ifstream in(path, std::ios::binary);
   if (!in) return {};
   std::ostringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+std::string DesktopHost::fullAddress(const std::string& address) const {
+  if (address.empty() || hostDir_.empty() || address.find("://") != std::string::npos ||
+      address.rfind("data:", 0) == 0 || fs::path(address).is_absolute())
+    return address;
+  return hostDir_ + "/" + address;
+}
+
+std::string DesktopHost::nativeData(const std::string& name) const {
+  const std::string text = readHostFile(name);
+  if (text.empty()) return text;
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object() || !j.contains("adList") || !j["adList"].is_array()) return text;
+  for (nlohmann::json& ad : j["adList"]) {
+    if (!ad.is_object()) continue;
+    for (const char* key : {"icon", "logoUrl"})
+      if (ad.contains(key) && ad[key].is_string()) ad[key] = fullAddress(ad[key].get<std::string>());
+    for (const char* key : {"imgUrlList", "videoUrlList"}) {
+      if (!ad.contains(key) || !ad[key].is_array()) continue;
+      for (nlohmann::json& a : ad[key])
+        if (a.is_string()) a = fullAddress(a.get<std::string>());
+    }
+  }
+  return j.dump();
 }
 
 std::string DesktopHost::channelSettings() {
@@ -84,7 +118,12 @@ void DesktopHost::send(const std::string& command, const std::string& argument) 
     log::info("toast: {}", argument);
   } else if (command == "CustomizeImg") {
     std::string encoded;
+    // The slot becomes part of a file name: only a small number may.
+    const bool slot = !argument.empty() && argument.size() <= 2 &&
+                      argument.find_first_not_of("0123456789") == std::string::npos;
+    if (!slot) log::warn("desktop host: CustomizeImg slot '{}' is not a slot number", argument.substr(0, 40));
     for (const char* ext : {".png", ".jpg", ".jpeg"}) {
+      if (!slot) break;
       const std::string bytes = readHostFile("splash" + argument + ext);
       if (!bytes.empty()) {
         encoded = encodeBase64(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
@@ -101,10 +140,10 @@ void DesktopHost::send(const std::string& command, const std::string& argument) 
     log::info("desktop host: quit");
     if (quit_) quit_();
   } else if (command == "ADShowNative" || command == "TestADShowNative") {
-    const std::string data = readHostFile("native.json");
+    const std::string data = nativeData("native.json");
     if (!data.empty()) reply("callNaviteData", data);
   } else if (command == "showIconNavtive") {
-    const std::string data = readHostFile("native-icon.json");
+    const std::string data = nativeData("native-icon.json");
     if (!data.empty()) reply("callIconNaviteData", data);
   } else {
     log::debug("desktop host: {} {}", command, argument);
@@ -112,6 +151,7 @@ void DesktopHost::send(const std::string& command, const std::string& argument) 
 }
 
 void DesktopHost::update(World& world) {
+  if (frontEnd_) frontEnd_->update(world);
   if (pendingVideo_ < 0) return;
   pendingVideo_ -= static_cast<float>(world.time().unscaledDeltaTime);
   if (pendingVideo_ <= 0) {

@@ -5,8 +5,10 @@
 //   <data>/host/splash1.png ...  pictures for "CustomizeImg" slots (png or jpg; none = empty)
 //   <data>/host/privacy.txt      privacy text ("-1" is answered when missing)
 //   <data>/host/native.json      native-ad data for "ADShowNative" (and native-icon.json)
-// Rewarded videos and toasts are shown by a front end (the window's overlay); without one a
-// video counts as watched after its countdown and a toast is a log line.
+// Picture addresses in the native-ad files may be relative to <data>/host; the game gets them
+// as full paths. Rewarded videos and toasts are shown by a front end (the window's overlay,
+// HostOverlay); without one a video counts as watched after its countdown and a toast is a
+// log line.
 #include <functional>
 #include <string>
 
@@ -23,6 +25,8 @@ class DesktopHost : public HostTransport {
     // A rewarded video of `seconds`; done(true) when watched to the end, done(false) when closed.
     virtual void showVideo(const std::string& tag, float seconds, std::function<void(bool)> done) = 0;
     virtual void showToast(const std::string& text, float seconds) = 0;
+    // Once a frame on the main thread, before the frame's replies are delivered.
+    virtual void update(World&) {}
   };
 
   static constexpr float kVideoSeconds = 5.0f;
@@ -40,10 +44,15 @@ class DesktopHost : public HostTransport {
   // The channel settings file's content (a JSON object), creating it with defaults if missing.
   std::string channelSettings();
   static std::string defaultChannelSettings();
+  // A host file's native-ad data with its relative picture addresses made full paths; text
+  // that is not such data is passed on as it is, for the game to refuse.
+  std::string nativeData(const std::string& name) const;
 
  private:
   void reply(const std::string& method, const std::string& argument);
+  // The file's content; "" when it is missing, not a plain file or too large to be a reply.
   std::string readHostFile(const std::string& name) const;
+  std::string fullAddress(const std::string& address) const;
 
   HostBridge& bridge_;
   std::string hostDir_;

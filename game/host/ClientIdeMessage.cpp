@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/PictureRegistry.h"
 #include "engine/core/World.h"
+#include "game/host/ADCanvasIconInfo.h"
+#include "game/host/ADCanvasInfo.h"
 #include "game/host/ChannelObj.h"
 #include "game/host/NativeAdData.h"
 
@@ -34,7 +36,7 @@ DL_REGISTER_COMPONENT(ClientIdeMessage, dl::Behaviour) {
 namespace {
 
 // Calls `method` on the first active component of the named type; false when there is none.
-// Views and scene controllers are found by type name so the receiver does not depend on them.
+// Scene controllers are found by type name so the receiver does not depend on them.
 bool callOnScene(dl::World& world, const char* typeName, const char* method, const dl::MessageArg& arg = {}) {
   const dl::TypeInfo* type = dl::TypeRegistry::instance().find(typeName);
   if (!type) return false;
@@ -264,31 +266,47 @@ void ClientIdeMessage::callAcceptOperate(const std::string& type) {
 
 void ClientIdeMessage::callNaviteData(const std::string& json) {
   dl::log::info("接受到调用命令================>");
-  if (!parseNativeAdData(json)) {
+  const std::optional<QZTNaviteAdData> data = parseNativeAdData(json);
+  if (!data) {
     dl::log::info("原生加载失败");
     return;
   }
-  if (!callOnScene(world(), "ADCanvasInfo", "ShowData", json)) dl::log::info("请添加广告预制体");
+  if (ADCanvasInfo* view = world().findObjectOfType<ADCanvasInfo>())
+    view->ShowData(*data);
+  else
+    dl::log::info("请添加广告预制体");
 }
 
 void ClientIdeMessage::callIconNaviteData(const std::string& json) {
-  if (!parseNativeAdData(json)) {
+  const std::optional<QZTNaviteAdData> data = parseNativeAdData(json);
+  if (!data) {
     dl::log::info("原生ICON加载失败");
     return;
   }
-  if (!callOnScene(world(), "ADCanvasIconInfo", "ShowData", json)) dl::log::info("请添加广告预制体");
+  if (ADCanvasIconInfo* view = world().findObjectOfType<ADCanvasIconInfo>())
+    view->ShowData(*data);
+  else
+    dl::log::info("请添加广告预制体");
 }
 
 void ClientIdeMessage::hideNavite() {
-  if (!callOnScene(world(), "ADCanvasInfo", "Close")) dl::log::info("请添加广告预制体");
+  if (ADCanvasInfo* view = world().findObjectOfType<ADCanvasInfo>())
+    view->Close();
+  else
+    dl::log::info("请添加广告预制体");
 }
 
 void ClientIdeMessage::hideIconNavite() {
-  if (!callOnScene(world(), "ADCanvasIconInfo", "Close")) dl::log::info("请添加ICON广告预制体");
+  if (ADCanvasIconInfo* view = world().findObjectOfType<ADCanvasIconInfo>())
+    view->Close();
+  else
+    dl::log::info("请添加ICON广告预制体");
 }
 
 void ClientIdeMessage::IconSetActive(const std::string& s) {
-  if (!callOnScene(world(), "ADCanvasIconInfo", "SetShown", s == "true"))
+  if (ADCanvasIconInfo* view = world().findObjectOfType<ADCanvasIconInfo>())
+    view->SetShown(s == "true");
+  else
     dl::log::info("请添加ICON广告预制体");
 }
 
