@@ -4,6 +4,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -50,6 +51,12 @@ void freeRecord(std::vector<std::unique_ptr<T>>& list, T& item) {
 }  // namespace
 
 BulletScene::BulletScene(World& world) : world_(world) {
+  // Sphere pairs in closed form instead of the general convex search.
+  sphereSecond_.m_swapped = true;
+  for (const int other : {BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE}) {
+    dispatcher_.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, other, &sphereFirst_);
+    dispatcher_.registerCollisionCreateFunc(other, SPHERE_SHAPE_PROXYTYPE, &sphereSecond_);
+  }
   dynamics_ = std::make_unique<DynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
   // Gravity and damping are ours (see integrate); Bullet only solves contacts and moves.
   dynamics_->setGravity(btVector3(0, 0, 0));

@@ -7,7 +7,6 @@
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
-#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
 #include <cstdint>
 #include <memory>
@@ -18,8 +17,10 @@
 #include "engine/physics/bullet/Broadphase.h"
 #include "engine/physics/bullet/ContactTracker.h"
 #include "engine/physics/bullet/DebugRecorder.h"
+#include "engine/physics/bullet/DynamicsWorld.h"
 #include "engine/physics/bullet/PairFilter.h"
 #include "engine/physics/bullet/Records.h"
+#include "engine/physics/bullet/SphereContactAlgorithm.h"
 
 namespace dl {
 class World;
@@ -28,17 +29,6 @@ class RigidBody;
 }  // namespace dl
 
 namespace dl::phys {
-
-// Continuous collision by motion clamping only: a fast body stops where its swept sphere meets
-// something, and the touch is a real contact on the next step. Bullet's predictive contacts
-// would instead deflect a grazing shot before it ever touches, so nobody would hear the hit.
-class DynamicsWorld : public btDiscreteDynamicsWorld {
- public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
- protected:
-  void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
-};
 
 class BulletScene {
  public:
@@ -73,6 +63,7 @@ class BulletScene {
   void setLayerCollision(int a, int b, bool collide);
 
   DynamicsWorld& dynamics() { return *dynamics_; }
+  Broadphase& broadphase() { return broadphase_; }
   DebugRecorder& debug() { return debug_; }
   int simulatedCount() const { return static_cast<int>(activeBodies_.size() + activeStandalone_.size()); }
   void drawColliders();
@@ -116,6 +107,8 @@ class BulletScene {
 
   World& world_;
   btDefaultCollisionConfiguration config_;
+  SphereContactAlgorithm::CreateFunc sphereFirst_;
+  SphereContactAlgorithm::CreateFunc sphereSecond_;
   btCollisionDispatcher dispatcher_{&config_};
   Broadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;

@@ -10,6 +10,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/bullet/BulletMath.h"
 #include "engine/physics/bullet/BulletScene.h"
+#include "engine/physics/bullet/WorldCasts.h"
 
 namespace dl::phys {
 
@@ -168,7 +169,7 @@ bool raycast(BulletScene& scene, const Vec3& origin, const Vec3& direction, floa
   scene.syncForQuery();
   const Vec3 end = origin + dir * length;
   RayCallback cb(filter, length, nullptr);
-  scene.dynamics().rayTest(toBt(origin), toBt(end), cb);
+  castRay(scene.broadphase(), toBt(origin), toBt(end), cb, filter.mask, true);
   DebugRecorder& debug = scene.debug();
   if (!cb.best) {
     if (debug.wants(kDebugDrawRays)) debug.line(origin, end, kRayMissColor);
@@ -189,7 +190,7 @@ void raycastAll(BulletScene& scene, const Vec3& origin, const Vec3& direction, f
   scene.syncForQuery();
   const Vec3 end = origin + dir * length;
   RayCallback cb(filter, length, &hits);
-  scene.dynamics().rayTest(toBt(origin), toBt(end), cb);
+  castRay(scene.broadphase(), toBt(origin), toBt(end), cb, filter.mask, false);
   for (RaycastHit& h : hits) h.point = origin + dir * h.distance;
   // Insertion sort: stable (ties keep Bullet's deterministic order) and allocation-free.
   for (std::size_t i = 1; i < hits.size(); ++i)
@@ -230,7 +231,7 @@ bool sweep(BulletScene& scene, const btConvexShape& shape, const btQuaternion& r
   const btTransform from(rotation, toBt(origin));
   const btTransform to(rotation, toBt(origin + dir * length));
   SweepCallback cb(filter);
-  scene.dynamics().convexSweepTest(&shape, from, to, cb);
+  castConvex(scene.broadphase(), shape, from, to, cb, 0.0f, filter.mask);
   DebugRecorder& debug = scene.debug();
   if (debug.wants(kDebugDrawRays)) {
     const float shown = cb.best ? cb.m_closestHitFraction * length : length;

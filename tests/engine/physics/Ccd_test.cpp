@@ -72,6 +72,32 @@ TEST_F(CcdTest, DefaultShotIsFastButVisible) {
   EXPECT_NEAR(bodyOf(shot).velocity.z, 120.0f, 1e-2f);
 }
 
+class BounceTest : public CcdTest, public ::testing::WithParamInterface<float> {};
+
+// The floor turns the shot up in the middle of a step, off the path it was headed along when the
+// step began; the sweep must follow the new path into the low ceiling just past the bounce.
+TEST_P(BounceTest, ShotTurnedByTheFloorDoesNotTunnelThroughALowCeiling) {
+  const float mass = GetParam();
+  constexpr float kCeilingStart = 3.6f;  // the shot meets the floor at z = 3.17
+  constexpr float kCeilingBottom = 0.3f;
+  SceneObject& floor = staticBox("floor", Vec3(0.0f, -0.5f, 0.0f), Vec3(80.0f, 1.0f, 80.0f));
+  floor.getComponent<BoxCollider>()->bounciness = 1.0f;
+  staticBox("ceiling", Vec3(0.0f, kCeilingBottom + 0.1f, kCeilingStart + 20.0f), Vec3(80.0f, 0.2f, 40.0f));
+  SceneObject& shot = shoot(mass, Vec3(0.0f, 1.0f, 0.0f), Vec3(0.0f, -0.3f, 1.0f));
+  shot.getComponent<SphereCollider>()->bounciness = 1.0f;
+  bodyOf(shot).useGravity = false;
+  for (int i = 0; i < 60; ++i) {
+    step();
+    const Vec3 p = shot.transform().position();
+    ASSERT_GT(p.y, 0.0f) << "above the floor, step " << i;
+    if (p.z > kCeilingStart) {
+      ASSERT_LT(p.y, kCeilingBottom) << "under the ceiling, step " << i;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Masses, BounceTest, ::testing::Values(0.25f, 1.0f, 4.0f));
+
 class SoldierTest : public CcdTest, public ::testing::WithParamInterface<float> {};
 
 // Off centre the shot glances off the round body; what must never happen is the shot's centre
