@@ -1,0 +1,171 @@
+// The description parser refuses bad input with the JSON pointer of the bad value and a reason
+// that says what was expected, and fills in the documented defaults for what is left out.
+#include "tools/mapgen/DescriptionParser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/tools/mapgen/MapTestSupport.h"
+
+namespace mapgen {
+namespace {
+
+struct BadDescription {
+  const char* what;
+  std::string text;
+  const char* pointer;
+  const char* says;  // part of the message
+};
+
+std::string nested(int depth) {
+  std::string open, close;
+  for (int i = 0; i < depth; ++i) {
+    open += "[";
+    close += "]";
+  }
+  return test::patched(R"([{"op": "add", "path": "/extras", "value": [{"name": "Deep", "_x": )" + open +
+                       close + "}]}]");
+}
+
+TEST(DescriptionParser, RefusesBadInputNamingTheKey) {
+  using test::patched;
+  const BadDescription cases[] = {
+      {"not JSON", R"({"ground": )", "", "not valid JSON"},
+      {"not an object", "[]", "", "expected an object"},
+      {"number past a double", R"({"ground": {"size": [1e999, 60]}})", "", "not valid JSON (number overflow"},
+      {"unknown top-level key", patched(R"([{"op": "add", "path": "/hoses", "value": []}])"), "/hoses",
+       "unknown key 'hoses'"},
+      {"misspelt house key", patched(R"([{"op": "add", "path": "/houses/0/heigth", "value": 3}])"),
+       "/houses/0/heigth", "unknown key 'heigth'; expected one of name, position"},
+      {"no ground", patched(R"([{"op": "remove", "path": "/ground"}])"), "/ground", "missing"},
+      {"ground size not a pair", patched(R"([{"op": "replace", "path": "/ground/size", "value": "big"}])"),
+       "/ground/size", "expected an array of 2 numbers (x, z), found string \"big\""},
+      {"negative compound size", patched(R"([{"op": "replace", "path": "/compound/size/0", "value": -40}])"),
+       "/compound/size/0", "expected a number from 10 to 1000, found -40"},
+      {"far-off coordinate", patched(R"([{"op": "replace", "path": "/crates/0/position/0", "value": 1e9}])"),
+       "/crates/0/position/0", "expected a number from -5000 to 5000"},
+      {"unknown gate side",
+       patched(R"([{"op": "replace", "path": "/compound/gates/0/side", "value": "up"}])"),
+       "/compound/gates/0/side", "expected one of north, south, east, west, found string \"up\""},
+      {"gate wider than its side",
+       patched(R"([{"op": "replace", "path": "/compound/gates/0/width", "value": 39}])"),
+       "/compound/gates/0/offset", "reaches past the south side"},
+      {"gates overlapping",
+       patched(
+           R"([{"op": "add", "path": "/compound/gates/-", "value": {"side": "south", "offset": 2, "width": 4}}])"),
+       "/compound/gates/1", "overlaps the gate /compound/gates/0"},
+      {"unknown house style", patched(R"([{"op": "add", "path": "/houses/0/style", "value": "castle"}])"),
+       "/houses/0/style", "expected one of solid, open, porch"},
+      {"porch key on a solid house",
+       patched(R"([{"op": "add", "path": "/houses/0/porchDepth", "value": 2}])"), "/houses/0/porchDepth",
+       "only for houses of style \"porch\""},
+      {"door key on a porch house",
+       patched(R"([{"op": "add", "path": "/houses/2/backDoor", "value": true}])"), "/houses/2/backDoor",
+       "only for houses of style \"open\""},
+      {"door wider than the house", patched(R"([{"op": "add", "path": "/houses/1/doorWidth", "value": 9}])"),
+       "/houses/1/doorWidth", "expected a number from 1.2 to 5, found 9"},
+      {"open house too small for a room",
+       patched(R"([{"op": "replace", "path": "/houses/1/size", "value": [2.2, 5]}])"), "/houses/1/size",
+       "at least 2.5 m"},
+      {"back door not a bool", patched(R"([{"op": "add", "path": "/houses/1/backDoor", "value": "yes"}])"),
+       "/houses/1/backDoor", "expected true or false"},
+      {"house name used twice", patched(R"([{"op": "replace", "path": "/houses/1/name", "value": "A"}])"),
+       "/houses/1/name", "'A' is already the name of /houses/0"},
+      {"house name with a slash", patched(R"([{"op": "replace", "path": "/houses/0/name", "value": "A/B"}])"),
+       "/houses/0/name", "without '/'"},
+      {"wall of no length", patched(R"([{"op": "replace", "path": "/walls/0/to", "value": [-19.4, 0.2]}])"),
+       "/walls/0/to", "at least 0.5 m long"},
+      {"fractional stack", patched(R"([{"op": "add", "path": "/crates/0/stack", "value": 2.5}])"),
+       "/crates/0/stack", "expected a whole number from 1 to 5, found number 2.5"},
+      {"stack too tall", patched(R"([{"op": "add", "path": "/crates/0/stack", "value": 9}])"),
+       "/crates/0/stack", "expected a whole number from 1 to 5, found 9"},
+      {"colour by name", patched(R"([{"op": "add", "path": "/barrels/0/color", "value": "red"}])"),
+       "/barrels/0/color", "expected a colour \"#RRGGBB\" or [r, g, b]"},
+      {"colour channel above 1",
+       patched(R"([{"op": "add", "path": "/barrels/0/color", "value": [1, 2, 0]}])"), "/barrels/0/color/1",
+       "expected a number from 0 to 1"},
+      {"unknown pickup kind", patched(R"([{"op": "replace", "path": "/pickups/0/kind", "value": "Laser"}])"),
+       "/pickups/0/kind", "expected one of Pistol, AK47, M4A1, MA412, TwoGun, ShotGun, Pumpkin, FirstAidKit"},
+      {"pickup without a kind", patched(R"([{"op": "remove", "path": "/pickups/0/kind"}])"),
+       "/pickups/0/kind", "missing"},
+      {"no spawn nodes", patched(R"([{"op": "replace", "path": "/spawnNodes", "value": []}])"), "/spawnNodes",
+       "at least one spawn node"},
+      {"waypoint with a height",
+       patched(R"([{"op": "replace", "path": "/waypoints/1", "value": [0, 1, 14]}])"), "/waypoints/1",
+       "expected an array of 2 numbers"},
+      {"a route of one", patched(R"([{"op": "remove", "path": "/waypoints/1"}])"), "/waypoints",
+       "at least two waypoints, found 1"},
+      {"no player start", patched(R"([{"op": "remove", "path": "/playerStart"}])"), "/playerStart",
+       "missing"},
+      {"player start under the ground",
+       patched(R"([{"op": "add", "path": "/playerStart/height", "value": -1}])"), "/playerStart/height",
+       "expected a number from 0 to 5, found -1"},
+      {"terrain on the layer rays skip", patched(R"([{"op": "add", "path": "/terrainLayer", "value": 2}])"),
+       "/terrainLayer", "layer 2"},
+      {"terrain layer out of range", patched(R"([{"op": "add", "path": "/terrainLayer", "value": 40}])"),
+       "/terrainLayer", "from 0 to 31"},
+      {"ground paint not a slot", patched(R"([{"op": "add", "path": "/ground/paint", "value": "mud"}])"),
+       "/ground/paint", "expected one of ground, wall, roof"},
+      {"settings not an object", patched(R"([{"op": "add", "path": "/settings", "value": [1]}])"),
+       "/settings", "expected an object"},
+      {"sun turned about two axes",
+       patched(R"([{"op": "add", "path": "/sun", "value": {"rotation": [40, 10]}}])"), "/sun/rotation",
+       "expected an array of 3 angles"},
+      {"courtyard without a name",
+       patched(R"([{"op": "replace", "path": "/courtyards/0", "value": {"center": [0, 0]}}])"),
+       "/courtyards/0/name", "missing"},
+      {"extra that is not an object",
+       patched(R"([{"op": "add", "path": "/extras", "value": ["GameScene"]}])"), "/extras/0",
+       "expected a scene object"},
+      {"extra nested too deep", nested(80), "/extras/0", "nested more than 64 deep"},
+      {"loss volume component without a type",
+       patched(R"([{"op": "add", "path": "/lossVolume", "value": {"components": [{"fields": {}}]}}])"),
+       "/lossVolume/components/0", "expected a component with a \"type\""},
+  };
+  for (const BadDescription& c : cases) {
+    const ParseResult r = parseDescription(c.text);
+    ASSERT_TRUE(r.error.has_value()) << c.what;
+    EXPECT_EQ(r.error->pointer, c.pointer) << c.what << ": " << r.error->message;
+    EXPECT_NE(r.error->message.find(c.says), std::string::npos) << c.what << ": " << r.error->message;
+  }
+}
+
+TEST(DescriptionParser, ErrorTextNamesFilePointerAndReason) {
+  const ParseResult r =
+      parseDescription(test::patched(R"([{"op": "replace", "path": "/houses/0/size", "value": "big"}])"));
+  ASSERT_TRUE(r.error.has_value());
+  EXPECT_EQ(
+      r.error->text("assets/maps/x.json"),
+      "assets/maps/x.json: /houses/0/size: expected an array of 2 numbers (x, z), found string \"big\"");
+}
+
+TEST(DescriptionParser, LeftOutValuesTakeTheirDefaults) {
+  const ParseResult r = parseDescription(test::kBaseMap);
+  ASSERT_FALSE(r.error.has_value()) << r.error->message;
+  const MapDescription& m = r.map;
+  EXPECT_EQ(m.compound.thickness, 0.6);
+  EXPECT_EQ(m.compound.wallHeight, 3.5);
+  EXPECT_EQ(m.compound.gates[0].offset, 0.0);
+  EXPECT_EQ(m.houses[0].height, 3.25);  // the catalogue house's eaves
+  EXPECT_EQ(m.houses[1].height, 3.2);
+  EXPECT_EQ(m.houses[1].doorWidth, 2.0);
+  EXPECT_FALSE(m.houses[1].backDoor);
+  EXPECT_DOUBLE_EQ(m.houses[2].porchWidth, 0.6 * 6);
+  EXPECT_EQ(m.walls[0].name, "Wall1");
+  EXPECT_EQ(m.walls[0].height, 2.5);
+  EXPECT_EQ(m.crates[0].stack, 1);
+  EXPECT_EQ(m.terrainLayer, 0);
+  EXPECT_TRUE(m.extras.empty());
+}
+
+TEST(DescriptionParser, CommentKeysAreIgnoredAtEveryLevel) {
+  const ParseResult r = parseDescription(test::patched(R"([
+    {"op": "add", "path": "/~1~1 ", "value": "a note"},
+    {"op": "add", "path": "/houses/0/_why", "value": "a note"},
+    {"op": "add", "path": "/compound/gates/0/~1~1 ", "value": "a note"}])"));
+  EXPECT_FALSE(r.error.has_value()) << r.error->message;
+}
+
+}  // namespace
+}  // namespace mapgen

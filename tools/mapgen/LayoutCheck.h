@@ -1,0 +1,24 @@
+#pragma once
+// Checks that a laid-out map is playable before it is written: the ring closes, nothing solid
+// pushes into anything else, and every marker stands on open ground inside the walls.
+#include <optional>
+#include <vector>
+
+#include "Geometry.h"
+#include "MapDescription.h"
+#include "MapError.h"
+#include "SceneTree.h"
+
+namespace mapgen {
+
+// World boxes of every solid collider (triggers left out), in scene order.
+std::vector<Box> solidBoxes(const Layout& layout);
+
+// How far markers keep from solids: the navmesh's agent radius and one cell (the scene's
+// navAgentRadius and navCellSize, else the navmesh defaults).
+double markerClearance(const MapDescription& map);
+
+// The first problem found, naming the description entry at fault.
+std::optional<MapError> checkLayout(const MapDescription& map, const Layout& layout);
+
+}  // namespace mapgen

@@ -1,0 +1,181 @@
+#pragma once
+// A map as its designer describes it: ground, wall ring, buildings, props and the marker spots
+// the match code looks for. Positions on the ground are (x, z) pairs; heights are above the
+// ground's top (y = 0).
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mapgen {
+
+struct V2 {
+  double x = 0.0;
+  double z = 0.0;
+};
+
+struct V3 {
+  double x = 0.0;
+  double y = 0.0;
+  double z = 0.0;
+};
+
+struct Ground {
+  V2 size;
+  double thickness = 0.4;
+  std::string paint = "ground";
+  int pattern = 2;
+  double patternScale = 1.5;
+  double patternStrength = 0.12;
+};
+
+struct Sun {
+  V3 rotation{50.0, 35.0, 0.0};
+  nlohmann::ordered_json color = nlohmann::ordered_json::array({1.0, 0.95, 0.85});
+  double intensity = 0.9;
+};
+
+enum class Side { North, South, East, West };
+
+struct Gate {
+  Side side = Side::South;
+  double offset = 0.0;  // of the gap's middle from the side's middle, toward +x or +z
+  double width = 6.0;
+  std::string source;  // JSON pointer of the entry
+};
+
+struct Compound {
+  V2 center;
+  V2 size;  // outer faces of the ring
+  double wallHeight = 3.5;
+  double thickness = 0.6;
+  double segment = 4.0;  // rough length of one wall piece
+  std::vector<Gate> gates;
+};
+
+enum class HouseStyle { Solid, Open, Porch };
+
+struct House {
+  std::string name;
+  V2 position;
+  V2 size;               // width along its local x, depth along its local z; the door is on the -z face
+  double height = 3.25;  // eaves (solid, porch) or wall top (open)
+  double rotation = 0.0;
+  HouseStyle style = HouseStyle::Solid;
+  double doorWidth = 2.0;
+  double doorHeight = 2.4;
+  bool backDoor = false;
+  double porchDepth = 2.5;
+  double porchWidth = 0.0;  // 0: 0.6 of the width
+  double porchHeight = 2.6;
+  std::string source;
+};
+
+struct Wall {
+  std::string name;
+  V2 from;
+  V2 to;
+  double height = 2.5;
+  double thickness = 0.4;
+  std::string source;
+};
+
+struct Crate {
+  V2 position;
+  double size = 1.0;
+  double rotation = 0.0;
+  int stack = 1;
+  std::string source;
+};
+
+struct Barrel {
+  V2 position;
+  std::optional<nlohmann::ordered_json> color;
+  std::string source;
+};
+
+struct Tree {
+  V2 position;
+  double rotation = 0.0;
+  double scale = 1.0;
+  std::string source;
+};
+
+struct Fountain {
+  V2 position;
+  double size = 4.0;  // side of the square basin
+  double height = 0.7;
+  double rotation = 0.0;
+  std::string source;
+};
+
+struct Path {
+  V2 from;
+  V2 to;
+  double width = 2.4;
+  std::string source;
+};
+
+struct Spot {
+  V2 position;
+  double rotation = 0.0;
+  std::string source;
+};
+
+struct Pickup {
+  std::string kind;  // one of pickupKinds()
+  V2 position;
+  double rotation = 0.0;
+  std::string source;
+};
+
+struct Courtyard {
+  std::string name;
+  V2 center;
+  std::string source;
+};
+
+struct PlayerStart {
+  V2 position;
+  double rotation = 0.0;
+  // Of the template's root above the ground: the player template hangs its feet this far below.
+  double height = 1.25;
+  std::string source;
+};
+
+struct LossVolume {
+  double gap = 6.0;  // between the ground's underside and the volume's top
+  double height = 4.0;
+  double margin = 30.0;  // beyond the ground's edges on every side
+  // Game components for the volume (what ends the match), copied as written.
+  std::vector<nlohmann::ordered_json> components;
+};
+
+struct MapDescription {
+  nlohmann::ordered_json settings = nlohmann::ordered_json::object();
+  Sun sun;
+  Ground ground;
+  int terrainLayer = 0;
+  Compound compound;
+  std::vector<House> houses;
+  std::vector<Wall> walls;
+  std::vector<Crate> crates;
+  std::vector<Barrel> barrels;
+  std::vector<Tree> trees;
+  std::vector<Fountain> fountains;
+  std::vector<Path> paths;
+  PlayerStart playerStart;
+  std::vector<Spot> spawnNodes;
+  std::vector<Spot> waypoints;
+  std::vector<Pickup> pickups;
+  std::vector<Spot> practiceTargets;
+  std::vector<Courtyard> courtyards;
+  LossVolume lossVolume;
+  std::vector<nlohmann::ordered_json> extras;
+};
+
+// The pickup kinds, each the name of its template under "Items/".
+const std::vector<std::string>& pickupKinds();
+const char* sideName(Side side);
+
+}  // namespace mapgen

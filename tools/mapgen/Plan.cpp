@@ -1,0 +1,104 @@
+#include "Plan.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "Geometry.h"
+#include "LayoutCheck.h"
+
+namespace mapgen {
+
+namespace {
+
+constexpr double kColumn = 1.0;
+constexpr double kRow = 2.0;
+constexpr double kMargin = 3.0;
+// Roofs and lintels stand over the floor; the plan shows what blocks a walker.
+constexpr double kBodyHeight = 1.8;
+
+bool startsWith(const std::string& s, const std::string& prefix) {
+  return s.rfind(prefix, 0) == 0;
+}
+
+int indexAfter(const std::string& source, const std::string& prefix) {
+  return std::atoi(source.c_str() + prefix.size());
+}
+
+char solidChar(const MapDescription& map, const Box& b) {
+  const std::string& s = b.source;
+  if (s == "/compound") return '#';
+  if (startsWith(s, "/walls/"))
+    return map.walls[static_cast<std::size_t>(indexAfter(s, "/walls/"))].height >= 1.5 ? '=' : '-';
+  if (startsWith(s, "/houses/"))
+    return map.houses[static_cast<std::size_t>(indexAfter(s, "/houses/"))].style == HouseStyle::Open ? 'o'
+                                                                                                     : 'H';
+  if (startsWith(s, "/crates/")) return 'c';
+  if (startsWith(s, "/barrels/")) return 'b';
+  if (startsWith(s, "/trees/")) return 'T';
+  if (startsWith(s, "/fountains/")) return 'F';
+  return '?';
+}
+
+}  // namespace
+
+std::string planText(const MapDescription& map, const Layout& layout) {
+  const Compound& c = map.compound;
+  const double x0 = c.center.x - c.size.x * 0.5 - kMargin, x1 = c.center.x + c.size.x * 0.5 + kMargin;
+  const double z0 = c.center.z - c.size.z * 0.5 - kMargin, z1 = c.center.z + c.size.z * 0.5 + kMargin;
+  const int cols = static_cast<int>(std::ceil((x1 - x0) / kColumn));
+  const int rows = static_cast<int>(std::ceil((z1 - z0) / kRow));
+  std::vector<std::string> grid(static_cast<std::size_t>(rows),
+                                std::string(static_cast<std::size_t>(cols), ' '));
+  auto cellOf = [&](const V2& p, int& col, int& row) {
+    col = static_cast<int>(std::floor((p.x - x0) / kColumn));
+    row = rows - 1 - static_cast<int>(std::floor((p.z - z0) / kRow));
+    return col >= 0 && col < cols && row >= 0 && row < rows;
+  };
+
+  for (const Box& b : solidBoxes(layout)) {
+    if (b.source == "/ground" || b.bottom() >= kBodyHeight) continue;
+    const char ch = solidChar(map, b);
+    V2 lo, hi;
+    footprintBounds(b, lo, hi);
+    int c0, r0, c1, r1;
+    cellOf(V2{std::max(lo.x, x0), std::min(hi.z, z1 - 1e-9)}, c0, r0);
+    cellOf(V2{std::min(hi.x, x1 - 1e-9), std::max(lo.z, z0)}, c1, r1);
+    for (int r = std::max(0, r0); r <= std::min(rows - 1, r1); ++r) {
+      for (int col = std::max(0, c0); col <= std::min(cols - 1, c1); ++col) {
+        Box cell;
+        cell.center = V3{x0 + (col + 0.5) * kColumn, 0.9, z0 + (rows - r - 0.5) * kRow};
+        cell.half = V3{kColumn * 0.5, 100, kRow * 0.5};
+        if (overlaps(cell, b, 0.01)) grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(col)] = ch;
+      }
+    }
+  }
+  auto mark = [&](const V2& p, char ch) {
+    int col, row;
+    if (cellOf(p, col, row)) grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = ch;
+  };
+  for (const Spot& s : map.waypoints) mark(s.position, 'w');
+  for (const Spot& s : map.spawnNodes) mark(s.position, 'S');
+  for (const Pickup& p : map.pickups) mark(p.position, '+');
+  for (const Spot& s : map.practiceTargets) mark(s.position, 't');
+  mark(map.playerStart.position, 'P');
+
+  std::string out;
+  for (const std::string& line : grid) {
+    std::string trimmed = line;
+    trimmed.erase(trimmed.find_last_not_of(' ') + 1);
+    out += trimmed + "\n";
+  }
+  char legend[256];
+  std::snprintf(legend, sizeof legend,
+                "x %.0f (left) to %.0f, z %.0f (bottom) to %.0f; a column is %.0f m, a row %.0f m\n", x0, x1,
+                z0, z1, kColumn, kRow);
+  out += legend;
+  out +=
+      "# ring wall  = garden wall  - low wall  H house  o open house  c crate  b barrel  T tree  F fountain\n"
+      "P player start  S spawn node  w waypoint  + pickup  t practice target\n";
+  return out;
+}
+
+}  // namespace mapgen
