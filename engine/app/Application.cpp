@@ -338,12 +338,26 @@ int Application::runDemo() {
     }
     if (w.time().unscaledTime - lastChange > 10.0) break;
   }
+  // Then the demo match: a console script shipped with the assets plays a short match as a
+  // player would, printing what the HUD shows.
+  int code = 0;
+  const std::filesystem::path match = std::filesystem::path(s_->resources->assetDir()) / "demo" / "match.cfg";
+  if (std::filesystem::is_regular_file(match)) {
+    ScriptRunner runner(s_->console);
+    if (!runner.load(match)) return 1;
+    while (true) {
+      runner.pump();
+      if (runner.finished()) break;
+      step(options_.frameSeconds);
+    }
+    code = runner.exitCode();
+  }
   std::string chain;
   for (const auto& v : visited) chain += (chain.empty() ? "" : " -> ") + v;
   std::printf("demo: %lld frames, %.1f s of game time, %zu live behaviours\n",
               static_cast<long long>(w.time().frameCount), w.time().time, w.liveBehaviourCount());
   std::printf("demo: scenes %s\n", chain.c_str());
-  return 0;
+  return code;
 }
 
 }  // namespace dl

@@ -1,0 +1,127 @@
+// The in-match overlay and the desktop controls on the first map, driven as a player would.
+#include "game/flow/GamePanel.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Joystick.h"
+#include "engine/platform/InputEvents.h"
+#include "engine/prefs/PrefStore.h"
+#include "game/flow/DesktopControls.h"
+#include "game/flow/GameScene.h"
+#include "game/ui/UIManager.h"
+#include "tests/game/flow/MatchFixture.h"
+
+namespace game {
+namespace {
+
+class GamePanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(m.loaded()); }
+
+  GamePanel& panel() {
+    GamePanel* p = UIManager::Instance()->GetPanel<GamePanel>();
+    EXPECT_NE(p, nullptr);
+    return *p;
+  }
+  std::string drawn() const { return WeaponManager::currentWeapon ? WeaponManager::currentWeapon->name() : ""; }
+  dl::Vec3 playerPosition() { return m.world().find("Player")->transform().position(); }
+  void push(dl::PlatformEvent e) { m.world().service<dl::PlatformEventQueue>()->push(std::move(e)); }
+
+  test::MatchFixture m{"scene01a"};
+};
+
+TEST_F(GamePanelTest, AFreshInstallAttacksWithTheFirstDrawnWeapon) {
+  // The weapon manager's first draw may come after the panel read "WeaponIndex"; by now the
+  // panel has read it again.
+  EXPECT_EQ(drawn(), "Knife");
+  EXPECT_EQ(panel().GunId, "Knife");
+  panel().AttackTap();
+  EXPECT_TRUE(dl::log::contains("This Knife"));
+}
+
+TEST_F(GamePanelTest, AnAttackWithoutAStoredNameDoesNothing) {
+  const std::string ammo = m.run("text Canvas/TextAmmo");
+  panel().GunId = "";
+  panel().AttackTap();
+  m.frames(30);
+  EXPECT_FALSE(dl::log::contains("This Knife"));
+  EXPECT_EQ(m.run("text Canvas/TextAmmo"), ammo);
+}
+
+TEST_F(GamePanelTest, TheNextAttackUsesTheNewlyDrawnWeapon) {
+  panel().ChangeWeaponTap();
+  EXPECT_EQ(drawn(), "Pistol");
+  EXPECT_EQ(panel().GunId, "Pistol");
+  EXPECT_EQ(m.run("pref get WeaponIndex"), "Pistol");
+  m.seconds(1.5);  // the draw
+  const int reserve = Static::bullet[0];
+  const std::string before = m.run("text Canvas/TextAmmo");
+  panel().AttackTap();
+  m.frames(10);
+  EXPECT_NE(m.run("text Canvas/TextAmmo"), before);
+  EXPECT_EQ(Static::bullet[0], reserve - 1);
+}
+
+TEST_F(GamePanelTest, SelectedGunMatchesWeaponNamesExactly) {
+  GameScene* scene = m.world().find("GameScene")->getComponent<GameScene>();
+  ASSERT_NE(scene, nullptr);
+  for (const char* name : {"knife", "KNIFE", "Knife ", "", "Pistol2"}) {
+    scene->SelectedGun(name);
+    EXPECT_FALSE(dl::log::contains("This Knife")) << name;
+  }
+  scene->SelectedGun("Knife");
+  EXPECT_TRUE(dl::log::contains("This Knife"));
+}
+
+TEST_F(GamePanelTest, RunKeepsGoingUntilPressedAgain) {
+  const dl::Vec3 start = playerPosition();
+  panel().RunTap();
+  m.seconds(1.0);
+  const dl::Vec3 afterRun = playerPosition();
+  EXPECT_GT(glm::length(afterRun - start), 5.0f) << "15 m/s along the view";
+  panel().RunTap();
+  m.seconds(0.5);
+  EXPECT_LT(glm::length(playerPosition() - afterRun), 0.5f);
+}
+
+TEST_F(GamePanelTest, TheMatchAsksTheHostForAnOperationTwoSecondsIn) {
+  m.run("host sent");
+  m.seconds(2.2);
+  EXPECT_NE(m.run("host sent").find("onReqOperate 2"), std::string::npos);
+}
+
+TEST_F(GamePanelTest, KeysWalkThroughTheMovementStick) {
+  dl::Joystick* stick = m.world().findWithTag("Move")->getComponent<dl::Joystick>();
+  push(dl::KeyInput{"w", true});
+  m.frames(2);
+  EXPECT_FLOAT_EQ(stick->vertical(), 1.0f);
+  const dl::Vec3 start = playerPosition();
+  m.seconds(1.0);
+  EXPECT_NEAR(glm::length(playerPosition() - start), 5.0f, 0.6f);
+  push(dl::KeyInput{"w", false});
+  m.frames(2);
+  EXPECT_FLOAT_EQ(stick->vertical(), 0.0f);
+}
+
+TEST_F(GamePanelTest, MouseMotionTurnsTheViewAtTheStickScale) {
+  dl::SceneObject* player = m.world().find("Player");
+  const dl::Vec3 before = player->transform().forward();
+  push(dl::MouseMotionInput{dl::Vec2(100.0f, 0.0f)});
+  m.frames(2);
+  const dl::Vec3 after = player->transform().forward();
+  // 100 px at 0.05 deflection per pixel: five frames of a full stick, 5 x 2.1 degrees.
+  const float turned = glm::degrees(std::acos(std::clamp(glm::dot(before, after), -1.0f, 1.0f)));
+  EXPECT_NEAR(turned, 10.5f, 0.5f);
+}
+
+TEST_F(GamePanelTest, MouseWheelChangesWeapon) {
+  push(dl::MouseWheelInput{-1.0f});
+  m.frames(2);
+  EXPECT_EQ(drawn(), "Pistol");
+  EXPECT_EQ(panel().GunId, "Pistol");
+}
+
+}  // namespace
+}  // namespace game
