@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/anim/Animation.h"
+#include "engine/anim/AnimationState.h"
 #include "engine/core/Random.h"
+#include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -13,6 +15,7 @@
 #include "game/match/CNController.h"
 #include "game/match/CNMouseLook.h"
 #include "game/match/Static.h"
+#include "game/weapons/WeaponSupport.h"
 
 namespace game {
 
@@ -124,6 +127,21 @@ void Firearm::crossFade(const char* clip) {
 
 void Firearm::playClip(const char* clip, bool stopAll) {
   if (weaponAnim) weaponAnim->play(clip, stopAll ? dl::PlayMode::StopAll : dl::PlayMode::StopSameLayer);
+}
+
+dl::Routine Firearm::Reload() {
+  if (reloading) co_return;
+  reloading = true;
+  if (weaponAnim) {
+    if (dl::AnimationState* s = weaponAnim->state("reload")) s->setSpeed(reloadAnimSpeed);
+  }
+  crossFade("reload");
+  playOnHolder(*this, soundReload);
+  co_await dl::waitSeconds(reloadTime);
+  refill();
+  showAmmo();
+  reloading = false;
+  crossFade("idle1");
 }
 
 }  // namespace game

@@ -55,7 +55,8 @@ class Firearm : public dl::Behaviour {
 
  protected:
   virtual dl::Routine fireOneBullet() = 0;
-  virtual dl::Routine Reload() = 0;
+  // The model reload: the clip at its speed, reloadTime, then the magazine from the reserve.
+  virtual dl::Routine Reload();
   virtual dl::Routine OutOfAmmo() = 0;
   virtual dl::Routine DrawWeapon1() = 0;
   // Degrees of kick taken off per second while this gun is drawn.

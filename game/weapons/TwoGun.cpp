@@ -57,21 +57,6 @@ dl::Routine TwoGun::fireOneBullet() {
   co_await dl::nextFrame();
 }
 
-dl::Routine TwoGun::Reload() {
-  if (reloading) co_return;
-  reloading = true;
-  if (weaponAnim) {
-    if (dl::AnimationState* s = weaponAnim->state("reload")) s->setSpeed(reloadAnimSpeed);
-  }
-  crossFade("reload");
-  playOnHolder(*this, soundReload);
-  co_await dl::waitSeconds(reloadTime);
-  refill();
-  showAmmo();
-  reloading = false;
-  crossFade("idle1");
-}
-
 dl::Routine TwoGun::OutOfAmmo() {
   if (reloading || playing) co_return;
   playing = true;

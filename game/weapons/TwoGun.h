@@ -18,7 +18,6 @@ class TwoGun : public Firearm {
 
  protected:
   dl::Routine fireOneBullet() override;
-  dl::Routine Reload() override;
   dl::Routine OutOfAmmo() override;
   dl::Routine DrawWeapon1() override;
   void showFlash(bool on, bool roll) override;

@@ -44,21 +44,6 @@ dl::Routine WeaponPistolAndScar::fireOneBullet() {
   co_await dl::nextFrame();
 }
 
-dl::Routine WeaponPistolAndScar::Reload() {
-  if (reloading) co_return;
-  reloading = true;
-  if (weaponAnim) {
-    if (dl::AnimationState* s = weaponAnim->state("reload")) s->setSpeed(reloadAnimSpeed);
-  }
-  crossFade("reload");
-  playOnHolder(*this, soundReload);
-  co_await dl::waitSeconds(reloadTime);
-  refill();
-  showAmmo();
-  reloading = false;
-  crossFade("idle1");
-}
-
 dl::Routine WeaponPistolAndScar::OutOfAmmo() {
   if (reloading || playing) co_return;
   playing = true;

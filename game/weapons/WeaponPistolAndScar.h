@@ -12,7 +12,6 @@ class WeaponPistolAndScar : public Firearm {
 
  protected:
   dl::Routine fireOneBullet() override;
-  dl::Routine Reload() override;
   dl::Routine OutOfAmmo() override;
   dl::Routine DrawWeapon1() override;
 };
