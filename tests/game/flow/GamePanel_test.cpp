@@ -25,7 +25,9 @@ class GamePanelTest : public ::testing::Test {
     EXPECT_NE(p, nullptr);
     return *p;
   }
-  std::string drawn() const { return WeaponManager::currentWeapon ? WeaponManager::currentWeapon->name() : ""; }
+  std::string drawn() const {
+    return WeaponManager::currentWeapon ? WeaponManager::currentWeapon->name() : "";
+  }
   dl::Vec3 playerPosition() { return m.world().find("Player")->transform().position(); }
   void push(dl::PlatformEvent e) { m.world().service<dl::PlatformEventQueue>()->push(std::move(e)); }
 
@@ -121,6 +123,42 @@ TEST_F(GamePanelTest, MouseWheelChangesWeapon) {
   m.frames(2);
   EXPECT_EQ(drawn(), "Pistol");
   EXPECT_EQ(panel().GunId, "Pistol");
+}
+
+TEST_F(GamePanelTest, DesktopKeysAndButtonsPlayAsTheOverlayDoes) {
+  DesktopControls* desk = m.world().find("GameScene")->getComponent<DesktopControls>();
+  ASSERT_NE(desk, nullptr);
+  // Q changes weapon; in captured mode the left button attacks.
+  push(dl::KeyInput{"q", true});
+  m.frames(1);
+  push(dl::KeyInput{"q", false});
+  m.frames(1);
+  EXPECT_EQ(drawn(), "Pistol");
+  m.seconds(1.5);
+  desk->setCaptured(true);
+  const int total = Static::bullet[0];
+  push(dl::KeyInput{"mouse left", true});
+  m.frames(1);
+  push(dl::KeyInput{"mouse left", false});
+  m.frames(5);
+  EXPECT_EQ(Static::bullet[0], total - 1) << "one shot per click";
+  // A free pointer is a finger: its button no longer fires.
+  desk->setCaptured(false);
+  push(dl::KeyInput{"mouse left", true});
+  m.frames(1);
+  push(dl::KeyInput{"mouse left", false});
+  m.frames(5);
+  EXPECT_EQ(Static::bullet[0], total - 1);
+}
+
+TEST_F(GamePanelTest, SpaceJumps) {
+  dl::SceneObject* player = m.world().find("Player");
+  m.seconds(0.5);  // settle on the ground
+  const float floor = player->transform().position().y;
+  push(dl::KeyInput{"space", true});
+  m.frames(12);
+  push(dl::KeyInput{"space", false});
+  EXPECT_GT(player->transform().position().y, floor + 0.5f);
 }
 
 }  // namespace
