@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/data/Resources.h"
 #include "engine/input/Joystick.h"
 #include "engine/platform/InputEvents.h"
 #include "engine/prefs/PrefStore.h"
@@ -159,6 +160,20 @@ TEST_F(GamePanelTest, SpaceJumps) {
   m.frames(12);
   push(dl::KeyInput{"space", false});
   EXPECT_GT(player->transform().position().y, floor + 0.5f);
+}
+
+// The overlay's first frame can come before the weapon manager's first draw (here the panel is
+// made first); a fresh install then has no "WeaponIndex" yet when the panel reads it.
+TEST(GamePanelOrder, APanelMadeBeforeTheWeaponsStillLearnsTheFirstDrawnWeapon) {
+  test::MatchFixture m("proving");
+  ASSERT_TRUE(m.loaded());
+  GamePanel* panel = UIManager::Instance()->ShowPanel<GamePanel>();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(m.world().service<dl::Resources>()->instantiate("Match/Player"), nullptr);
+  m.frames(1);
+  EXPECT_EQ(WeaponManager::currentWeapon ? WeaponManager::currentWeapon->name() : "", "Knife");
+  m.frames(1);
+  EXPECT_EQ(panel->GunId, "Knife");
 }
 
 }  // namespace
