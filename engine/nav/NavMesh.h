@@ -25,8 +25,7 @@ struct NavRaycastHit {
 class NavMesh {
  public:
   // Half extents of the box searched around a point for the mesh: generous sideways so a point
-  // inside a crate finds the floor around it (unless the crate is big enough to enclose a floor
-  // of its own), taller so a point at chest height finds the floor.
+  // inside a crate finds the floor around it, taller so a point at chest height finds the floor.
   static constexpr Vec3 kSearchExtents{2.0f, 4.0f, 2.0f};
 
   ~NavMesh();

@@ -5,6 +5,7 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -58,13 +59,126 @@ double millisecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// A closed box among the input triangles: twelve of them in a row over eight corners, wound
+// outward and convex. Its inside is solid, so no floor in there can be reached.
+constexpr int kBoxTriangles = 12;
+constexpr int kBoxCorners = 8;
+
+struct SolidBox {
+  std::array<Vec4, kBoxTriangles> planes;  // outward unit normal and offset: dot(n, p) = w on the face
+  Vec4 footprint;                          // min x, min z, max x, max z
+};
+
 struct Geometry {
   const float* verts = nullptr;
   int vertCount = 0;
   const int* tris = nullptr;
   std::vector<unsigned char> areas;  // walkable or not, per triangle
   std::vector<Vec4> footprints;      // per triangle: min x, min z, max x, max z
+  std::vector<SolidBox> solids;
 };
+
+// True (and `out` filled) when the twelve triangles at `tris` close a convex box. Corners are
+// matched by position, so boxes given with shared corners and with four per face both count.
+bool closedBox(std::span<const Vec3> vertices, const int* tris, SolidBox& out) {
+  std::array<Vec3, kBoxCorners> corner;
+  std::array<int, kBoxTriangles * 3> id;
+  int corners = 0;
+  for (int k = 0; k < kBoxTriangles * 3; ++k) {
+    const Vec3& p = vertices[static_cast<std::size_t>(tris[k])];
+    int c = 0;
+    while (c < corners && corner[c] != p) ++c;
+    if (c == corners) {
+      if (corners == kBoxCorners) return false;
+      corner[corners++] = p;
+    }
+    id[k] = c;
+  }
+  if (corners != kBoxCorners) return false;
+
+  // Closed: every edge is walked once each way, by two different triangles.
+  int edges[kBoxCorners][kBoxCorners] = {};
+  for (int t = 0; t < kBoxTriangles; ++t)
+    for (int e = 0; e < 3; ++e) {
+      const int a = id[t * 3 + e], b = id[t * 3 + (e + 1) % 3];
+      if (a == b || ++edges[a][b] > 1) return false;
+    }
+  for (int a = 0; a < kBoxCorners; ++a)
+    for (int b = 0; b < kBoxCorners; ++b)
+      if (edges[a][b] != edges[b][a]) return false;
+
+  Vec3 lo = corner[0], hi = corner[0], mid(0.0f);
+  for (const Vec3& p : corner) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+    mid += p / static_cast<float>(kBoxCorners);
+  }
+  const Vec3 extent = hi - lo;
+  const float tolerance = 1e-4f * std::max({extent.x, extent.y, extent.z}) + 1e-6f;
+  // Convex and facing out: every corner on or behind every face, the middle well behind.
+  for (int t = 0; t < kBoxTriangles; ++t) {
+    const Vec3& a = corner[id[t * 3]];
+    const Vec3 n = glm::cross(corner[id[t * 3 + 1]] - a, corner[id[t * 3 + 2]] - a);
+    const float length = glm::length(n);
+    if (!(length > 0.0f)) return false;
+    const Vec3 unit = n / length;
+    const float w = glm::dot(unit, a);
+    if (glm::dot(unit, mid) - w > -tolerance) return false;
+    for (const Vec3& p : corner)
+      if (glm::dot(unit, p) - w > tolerance) return false;
+    out.planes[t] = Vec4(unit, w);
+  }
+  out.footprint = {lo.x, lo.z, hi.x, hi.z};
+  return true;
+}
+
+void findSolidBoxes(std::span<const Vec3> vertices, std::span<const int> indices,
+                    std::vector<SolidBox>& out) {
+  const std::size_t nt = indices.size() / 3;
+  SolidBox box;
+  for (std::size_t t = 0; t + kBoxTriangles <= nt;) {
+    if (closedBox(vertices, indices.data() + t * 3, box)) {
+      out.push_back(box);
+      t += kBoxTriangles;
+    } else {
+      ++t;
+    }
+  }
+}
+
+// A floor within a cell (its height rounded up to the grid) is inside when it lies below the box's
+// top by a margin, and no more than half a cell under its bottom: the floor a box stands on
+// belongs to it, while the voxels of its top, at or just above the face, stay walkable.
+bool insideBox(const SolidBox& box, const Vec3& p, float cellHeight) {
+  const float surface = 0.25f * cellHeight, below = 0.5f * cellHeight;
+  for (const Vec4& plane : box.planes) {
+    const float d = glm::dot(Vec3(plane), p) - plane.w;
+    if (d >= (plane.y < -0.1f ? below : -surface)) return false;
+  }
+  return true;
+}
+
+// Rasterising sees surfaces only; the floor a box's walls close in is cut away here.
+void markSolidBoxes(const Geometry& g, rcCompactHeightfield& chf) {
+  for (const SolidBox& box : g.solids) {
+    const Vec4& f = box.footprint;
+    const int x0 = std::max(0, static_cast<int>(std::floor((f.x - chf.bmin[0]) / chf.cs)));
+    const int z0 = std::max(0, static_cast<int>(std::floor((f.y - chf.bmin[2]) / chf.cs)));
+    const int x1 = std::min(chf.width - 1, static_cast<int>(std::floor((f.z - chf.bmin[0]) / chf.cs)));
+    const int z1 = std::min(chf.height - 1, static_cast<int>(std::floor((f.w - chf.bmin[2]) / chf.cs)));
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) {
+        const rcCompactCell& cell = chf.cells[x + z * chf.width];
+        for (unsigned i = cell.index, end = cell.index + cell.count; i < end; ++i) {
+          if (chf.areas[i] == RC_NULL_AREA) continue;
+          const Vec3 floorAt(chf.bmin[0] + (static_cast<float>(x) + 0.5f) * chf.cs,
+                             chf.bmin[1] + static_cast<float>(chf.spans[i].y) * chf.ch,
+                             chf.bmin[2] + (static_cast<float>(z) + 0.5f) * chf.cs);
+          if (insideBox(box, floorAt, chf.ch)) chf.areas[i] = RC_NULL_AREA;
+        }
+      }
+  }
+}
 
 struct Tile {
   int x = 0, z = 0;
@@ -144,6 +258,7 @@ void buildTile(const Geometry& g, const NavSettings& s, const rcConfig& grid, Ti
     return;
   }
   solid.reset();
+  markSolidBoxes(g, *chf);
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
       !rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) {
     tile.error = "region building failed";
@@ -265,6 +380,8 @@ std::unique_ptr<NavMesh> bake(std::span<const Vec3> vertices, std::span<const in
     g.footprints[t] = {std::min({a.x, b.x, c.x}), std::min({a.z, b.z, c.z}), std::max({a.x, b.x, c.x}),
                        std::max({a.z, b.z, c.z})};
   }
+
+  findSolidBoxes(vertices, indices, g.solids);
 
   std::vector<Tile> tiles(static_cast<std::size_t>(tilesX * tilesZ));
   for (int z = 0; z < tilesZ; ++z)

@@ -2,7 +2,8 @@
 // Bakes a navigation mesh from world-space triangles (Recast), optionally through the disk
 // cache. A triangle (a, b, c) is walkable from the side that (b - a) x (c - a) points to, the
 // usual counter-clockwise-from-outside winding; a floor therefore winds counter-clockwise seen
-// from above.
+// from above. Twelve triangles in a row that close a convex box over eight corners (the way
+// static box colliders are handed over) are a solid: no floor inside it is walkable, its top is.
 #include <cstdint>
 #include <memory>
 #include <span>

@@ -12,7 +12,8 @@ namespace dl {
 namespace {
 
 // Bump when the bake itself changes, so caches made by older code are rebuilt.
-constexpr std::uint32_t kBakeRevision = 1;
+// 2: closed boxes are solid, the floor they enclose is no longer walkable.
+constexpr std::uint32_t kBakeRevision = 2;
 
 struct Key {
   const char* name;
