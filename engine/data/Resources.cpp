@@ -42,6 +42,9 @@ std::optional<DataError> parseJson(const std::string& text, const std::string& f
     return DataError{file, "",
                      "expected valid JSON; syntax error at line " + std::to_string(line) + ", column " +
                          std::to_string(col > 1 ? col - 1 : col)};
+  } catch (const json::exception&) {
+    // Well-formed text the reader still refuses: a number too large for a double.
+    return DataError{file, "", "expected valid JSON; a number is out of range"};
   }
 }
 

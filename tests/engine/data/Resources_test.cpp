@@ -119,6 +119,7 @@ TEST_F(ResourcesTest, BrokenSceneGivesOneClearErrorAndKeepsTheCurrentScene) {
   const BrokenCase cases[] = {
       {"syntax", "{\"objects\": [\n  {\"name\": \"A\",, }\n]}", "", "syntax error at line 2"},
       {"not an object", "[1, 2]", "", "expected an object"},
+      {"number past a double", R"({"objects": [{"position": [1e999, 0, 0]}]})", "", "a number is out of range"},
       {"wrong field type", R"({"objects": [{"components": [{"type": "Gun", "fields": {"damage": "lots"}}]}]})",
        "/objects/0/components/0/fields/damage", "expected an integer, found string \"lots\""},
       {"unknown field", R"({"objects": [{"components": [{"type": "Gun", "fields": {"dammage": 1}}]}]})",
