@@ -12,6 +12,8 @@
 #include <functional>
 #include <utility>
 
+#include "engine/core/RoutineFrames.h"
+
 namespace dl {
 
 class Routines;
@@ -66,6 +68,13 @@ class Routine {
     std::function<bool()> predicate;
     RoutineHandle child;
     Routine* pendingChild = nullptr;
+
+    // Frames are recycled by size (RoutineFrames.h), so starting a routine in a running game
+    // does not allocate.
+    static void* operator new(std::size_t size) { return detail::allocateRoutineFrame(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+      detail::freeRoutineFrame(frame, size);
+    }
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
