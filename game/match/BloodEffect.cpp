@@ -18,12 +18,17 @@ void BloodEffect::onEnable() {
     ps->stop();
     ps->play();
   }
-  remaining_ = kLifeTime;
+  startRoutine(putAway());
 }
 
-void BloodEffect::onFrame() {
-  remaining_ -= time().dt();
-  if (remaining_ <= 0.0f) object().setActive(false);
+// The first frame starts it too; an effect placed in a scene goes away like a pooled one.
+void BloodEffect::onStart() {
+  startRoutine(putAway());
+}
+
+dl::Routine BloodEffect::putAway() {
+  co_await dl::waitSeconds(kLifeTime);
+  object().setActive(false);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 
 namespace dl {
 class ParticleSystem;
@@ -16,17 +17,14 @@ class BloodEffect : public dl::Behaviour {
  public:
   static constexpr float kLifeTime = 1.2f;
 
-  float remaining() const { return remaining_; }
+  dl::Routine putAway();
 
  protected:
   void onCreate() override;
   void onEnable() override;
-  void onFrame() override;
+  void onStart() override;
 
  private:
-  // A countdown rather than a timed routine: effects cycle with every hit, and this costs no
-  // allocation per use.
-  float remaining_ = kLifeTime;
   std::vector<dl::ParticleSystem*> systems_;
 };
 

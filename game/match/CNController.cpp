@@ -162,10 +162,6 @@ bool CNController::findHud() {
 }
 
 void CNController::onPhysicsStep() {
-  if (!step) {
-    stepWait_ -= time().dt();
-    if (stepWait_ <= 0.0f) step = true;
-  }
   if (Static::autoFire) aimIndicator();
   if (grounded)
     groundStep();
@@ -205,7 +201,7 @@ void CNController::groundStep() {
     RunAction();
   else
     myTransform->setPosition(myTransform->position() + walk * static_cast<float>(time().fixedDeltaTime));
-  if (step && isMoving) startFootstep();
+  if (step && isMoving) startRoutine(footstep());
 }
 
 void CNController::airStep() {
@@ -256,15 +252,15 @@ void CNController::onContact(const dl::Contact& contact) {
   }
 }
 
-void CNController::startFootstep() {
-  // A countdown rather than a timed routine: a walking player then allocates nothing per step.
+dl::Routine CNController::footstep() {
   step = false;
-  stepWait_ = audioStepLengthWalk;
   // Index 1 is the step sound; a shorter list walks silently instead of reading past its end.
   if (audioSource && concrete.size() > 1) {
     if (audioSource->clip != concrete[1]) audioSource->clip = concrete[1];
     audioSource->play();
   }
+  co_await dl::waitSeconds(audioStepLengthWalk);
+  step = true;
 }
 
 void CNController::writeHp(const std::string& text) {

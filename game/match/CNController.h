@@ -97,10 +97,8 @@ class CNController : public dl::Behaviour {
   void deathSequence();
   void addAmmo(int gunIndex, int amount, int slot);
   void sendUpdateBullet(int amount);
-  void startFootstep();
+  dl::Routine footstep();
   dl::Routine toastRoutine(std::string str);
-
-  float stepWait_ = 0.0f;  // footstep gate: counts down while step is false
 };
 
 }  // namespace game

@@ -24,17 +24,14 @@ void DeActive::onEnable() {
     ps->play();
   }
   if (l) l->setEnabled(true);
-  flashing_ = true;
-  age_ = 0.0f;
+  startRoutine(flashAndPutAway());
 }
 
-void DeActive::onFrame() {
-  age_ += time().dt();
-  if (flashing_ && age_ >= kFlash) {
-    flashing_ = false;
-    if (l) l->setEnabled(false);
-  }
-  if (age_ >= kFlash + LifeTime) object().setActive(false);
+dl::Routine DeActive::flashAndPutAway() {
+  co_await dl::waitSeconds(kFlash);
+  if (l) l->setEnabled(false);
+  co_await dl::waitSeconds(LifeTime);
+  object().setActive(false);
 }
 
 }  // namespace game

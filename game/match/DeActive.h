@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 
 namespace dl {
 class Light;
@@ -20,18 +21,13 @@ class DeActive : public dl::Behaviour {
   float LifeTime = 3.0f;
   dl::Light* l = nullptr;
 
-  float age() const { return age_; }
+  dl::Routine flashAndPutAway();
 
  protected:
   void onCreate() override;
   void onEnable() override;
-  void onFrame() override;
 
  private:
-  // A clock rather than a timed routine: explosions cycle with every impact, and this costs
-  // no allocation per use.
-  float age_ = 0.0f;
-  bool flashing_ = false;
   std::vector<dl::ParticleSystem*> systems_;
 };
 

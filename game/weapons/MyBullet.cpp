@@ -24,16 +24,19 @@ void MyBullet::onCreate() {
 
 void MyBullet::onEnable() {
   if (trailRender) trailRender->clear();
-  activatedAt_ = time().time;
+  startRoutine(expire());
 }
 
 void MyBullet::onStart() {
-  // The first frame starts the clock again too, but the one started on activation ends first.
+  // The first frame starts the lifetime again too, but the one started on activation ends
+  // first, and putting the shot away stops both.
   if (trailRender) trailRender->clear();
+  startRoutine(expire());
 }
 
-void MyBullet::onFrame() {
-  if (time().time >= activatedAt_ + static_cast<double>(LifeTime)) deactivate();
+dl::Routine MyBullet::expire() {
+  co_await dl::waitSeconds(LifeTime);
+  deactivate();
 }
 
 void MyBullet::deactivate() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 
 namespace dl {
 class Collider;
@@ -31,7 +32,6 @@ class MyBullet : public dl::Behaviour {
   void onCreate() override;
   void onEnable() override;
   void onStart() override;
-  void onFrame() override;
   void onContact(const dl::Contact& contact) override;
 
   // What the first contact does; projectiles of other kinds replace it. `other` is the object
@@ -45,9 +45,9 @@ class MyBullet : public dl::Behaviour {
   void hitNormal(dl::SceneObject& other);
   void explode();
 
-  // The lifetime runs from the activation; a clock rather than a routine, so a pooled shot
-  // costs nothing each time it is fired.
-  double activatedAt_ = 0.0;
+  // An unspent shot returns to the pool LifeTime seconds after its activation.
+  dl::Routine expire();
+
   std::vector<dl::Collider*> inBlast_;  // reused by every explosion
 };
 
