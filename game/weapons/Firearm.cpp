@@ -144,4 +144,14 @@ dl::Routine Firearm::Reload() {
   crossFade("idle1");
 }
 
+void Firearm::fireSemi() {
+  if (reloading || bulletsLeft <= 0) {
+    emptyPress();
+    return;
+  }
+  if (!pressAllowed(nextFireTime, fireRate, time())) return;
+  startRoutine(fireOneBullet());
+  nextFireTime = static_cast<float>(time().time) + fireRate;
+}
+
 }  // namespace game

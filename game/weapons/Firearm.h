@@ -45,8 +45,9 @@ class Firearm : public dl::Behaviour {
 
   // The manager made this weapon current: fill an empty magazine from the total, show it, draw.
   void DrawWeapon();
-  // One press of the trigger.
-  virtual void fireSemi() = 0;
+  // One press of the trigger. The model press: an empty or reloading gun answers as empty; otherwise at most
+  // one shot per fireRate. The pistol and the launcher press their own way.
+  virtual void fireSemi();
   // A pickup already added `value` to the total; the drawn gun's reserve follows.
   void updateBullet(int value);
 

@@ -20,16 +20,6 @@ TwoGun::TwoGun() {
   shockValue = 3.0f;
 }
 
-void TwoGun::fireSemi() {
-  if (reloading || bulletsLeft <= 0) {
-    emptyPress();
-    return;
-  }
-  if (!pressAllowed(nextFireTime, fireRate, time())) return;
-  startRoutine(fireOneBullet());
-  nextFireTime = static_cast<float>(time().time) + fireRate;
-}
-
 dl::Routine TwoGun::fireOneBullet() {
   if (draw) {
     if (bulletsLeft <= 0) startRoutine(OutOfAmmo());

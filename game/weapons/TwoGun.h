@@ -14,8 +14,6 @@ class TwoGun : public Firearm {
   dl::Light* muzzleLight2 = nullptr;
   bool leftRightGun = false;  // true: the left gun fires next
 
-  void fireSemi() override;
-
  protected:
   dl::Routine fireOneBullet() override;
   dl::Routine OutOfAmmo() override;

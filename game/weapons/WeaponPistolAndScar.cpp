@@ -10,16 +10,6 @@ namespace game {
 
 DL_REGISTER_COMPONENT(WeaponPistolAndScar, Firearm) {}
 
-void WeaponPistolAndScar::fireSemi() {
-  if (reloading || bulletsLeft <= 0) {
-    emptyPress();
-    return;
-  }
-  if (!pressAllowed(nextFireTime, fireRate, time())) return;
-  startRoutine(fireOneBullet());
-  nextFireTime = static_cast<float>(time().time) + fireRate;
-}
-
 dl::Routine WeaponPistolAndScar::fireOneBullet() {
   if (draw) {
     if (bulletsLeft <= 0) startRoutine(OutOfAmmo());

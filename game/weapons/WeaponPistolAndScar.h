@@ -8,8 +8,6 @@ namespace game {
 class WeaponPistolAndScar : public Firearm {
   DL_COMPONENT(WeaponPistolAndScar)
  public:
-  void fireSemi() override;
-
  protected:
   dl::Routine fireOneBullet() override;
   dl::Routine OutOfAmmo() override;
