@@ -28,6 +28,7 @@
 #include "game/match/Static.h"
 #include "game/ui/LanguageManager.h"
 #include "game/weapons/WeaponManager.h"
+#include "game/weapons/WeaponSlots.h"
 
 namespace game {
 
@@ -41,7 +42,9 @@ constexpr float kJumpSpeed = 6.0f;
 constexpr float kRunFactor = 10.0f * 1.5f;
 constexpr float kAirAcceleration = 8.0f;
 constexpr int kFirstAid = 500;
-constexpr int kGrenadeSlot = 7;
+// The input layer's actions the body answers.
+constexpr int kJumpAction = 2;
+constexpr int kRunAction = 3;
 
 bool isRenderer(dl::Behaviour* b) {
   return dynamic_cast<dl::MeshRenderer*>(b) || dynamic_cast<dl::ParticleSystem*>(b) ||
@@ -196,8 +199,8 @@ void CNController::groundStep() {
   if (isMoving) crossFadeWeapons("Walk_1");
   const dl::Vec3 walk = walkVelocity(h, v);
   auto* devices = world().service<dl::InputDevices>();
-  if (devices && devices->action(2)) JumpAction();
-  if (devices && devices->action(3))
+  if (devices && devices->action(kJumpAction)) JumpAction();
+  if (devices && devices->action(kRunAction))
     RunAction();
   else
     myTransform->setPosition(myTransform->position() + walk * static_cast<float>(time().fixedDeltaTime));
@@ -208,11 +211,8 @@ void CNController::airStep() {
   if (!rigidBody) return;
   auto* devices = world().service<dl::InputDevices>();
   const dl::Vec2 d = devices ? devices->direction() : dl::Vec2(0.0f);
-  const float a = d.x != 0.0f && d.y != 0.0f && limitDiagonalSpeed ? kDiagonal : 1.0f;
-  dl::Vec3 target(d.x * a, 0.0f, d.y * a);
-  if (transformCam) target = transformCam->transformDirection(target);
-  target *= movementSpeed * inAirControl;
-  target.y = 0.0f;
+  // Steering aims at a fraction of the walking velocity the same input would give.
+  const dl::Vec3 target = walkVelocity(d.x, d.y) * inAirControl;
   const dl::Vec3 change = target - rigidBody->velocity;
   const float cx = std::clamp(change.x, -maxVelocityChange, maxVelocityChange);
   const float cz = std::clamp(change.z, -maxVelocityChange, maxVelocityChange);
