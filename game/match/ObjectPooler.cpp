@@ -55,11 +55,13 @@ dl::SceneObject& ObjectPooler::makeCopy(const dl::SceneObject& proto) {
   return copy;
 }
 
-void ObjectPooler::dropDestroyed() {
-  if (alive_.size() != pooledObjects.size()) {
+dl::SceneObject* ObjectPooler::GetPooledObject(const std::string& tag) {
+  if (alive_.size() != pooledObjects.size()) {  // the list was edited from outside
     alive_.clear();
     for (dl::SceneObject* o : pooledObjects) alive_.emplace_back(o);
   }
+  // One pass: drop copies someone else destroyed, and note the first free one of this tag.
+  dl::SceneObject* found = nullptr;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < pooledObjects.size(); ++i) {
     dl::SceneObject* o = alive_[i].get();
@@ -69,15 +71,11 @@ void ObjectPooler::dropDestroyed() {
       alive_[kept] = alive_[i];
     }
     ++kept;
+    if (!found && !o->activeInHierarchy() && o->tag() == tag) found = o;
   }
   pooledObjects.resize(kept);
   alive_.resize(kept);
-}
-
-dl::SceneObject* ObjectPooler::GetPooledObject(const std::string& tag) {
-  dropDestroyed();
-  for (dl::SceneObject* o : pooledObjects)
-    if (!o->activeInHierarchy() && o->tag() == tag) return o;
+  if (found) return found;
   for (std::size_t i = 0; i < itemsToPool.size(); ++i) {
     if (!itemsToPool[i].shouldExpand) continue;
     const dl::SceneObject* proto = prototype(i);

@@ -45,11 +45,10 @@ class ObjectPooler : public dl::Behaviour {
   // The template of entry i, loaded once; nullptr (logged once) when it cannot be had.
   dl::SceneObject* prototype(std::size_t i);
   dl::SceneObject& makeCopy(const dl::SceneObject& proto);
-  // Drops pooled objects destroyed by others, so none is handed out after it is gone.
-  void dropDestroyed();
 
-  std::vector<dl::Ref<dl::SceneObject>> alive_;  // beside pooledObjects
-  std::vector<dl::SceneObject*> prototypes_;     // beside itemsToPool
+  // Beside pooledObjects: a copy destroyed by others is dropped, never handed out.
+  std::vector<dl::Ref<dl::SceneObject>> alive_;
+  std::vector<dl::SceneObject*> prototypes_;  // beside itemsToPool
   std::vector<bool> looked_;
 };
 
