@@ -31,6 +31,11 @@ constexpr Pickup kPickups[] = {
     {&CNController::incHP, "+500 生命值", "+500 HP"},
 };
 
+AudioEffect* sceneAudioEffect(dl::World& world) {
+  dl::SceneObject* o = world.find("AudioEffect");
+  return o ? o->getComponent<AudioEffect>() : nullptr;
+}
+
 }  // namespace
 
 DL_REGISTER_COMPONENT(Item, dl::Behaviour) {
@@ -39,8 +44,7 @@ DL_REGISTER_COMPONENT(Item, dl::Behaviour) {
 }
 
 void Item::onCreate() {
-  if (!audioEffect)
-    if (dl::SceneObject* o = world().find("AudioEffect")) audioEffect = o->getComponent<AudioEffect>();
+  if (!audioEffect) audioEffect = sceneAudioEffect(world());
   mTransform = &transform();
 }
 
@@ -59,8 +63,7 @@ void Item::onTriggerEnter(dl::Component& otherCollider) {
   // would run the death sequence a second time.
   if (player->hp <= 0) return;
   taken_ = true;
-  if (!audioEffect)  // the sound object may come later in the scene than this pickup
-    if (dl::SceneObject* o = world().find("AudioEffect")) audioEffect = o->getComponent<AudioEffect>();
+  if (!audioEffect) audioEffect = sceneAudioEffect(world());  // it may come later in the scene
   if (audioEffect) audioEffect->playItemSound();
   const int type = static_cast<int>(itemType);
   if (type >= 0 && type < static_cast<int>(std::size(kPickups))) {
