@@ -11,6 +11,7 @@
 #include "engine/platform/Window.h"
 #include "game/flow/GamePanel.h"
 #include "game/match/CNMouseLook.h"
+#include "game/match/Hud.h"
 
 namespace game {
 
@@ -24,11 +25,6 @@ namespace {
 
 constexpr int kFireAction = 1;
 constexpr int kSwitchWeaponAction = 5;
-
-dl::Joystick* stickOnTag(dl::World& world, std::string_view tag) {
-  dl::SceneObject* o = world.findWithTag(tag);
-  return o ? o->getComponent<dl::Joystick>() : nullptr;
-}
 
 dl::Vec2 keyboardDirection(const dl::Input& input) {
   dl::Vec2 d(0.0f);

@@ -126,10 +126,7 @@ void CNController::onStart() {
   // A HUD listed after the player in the scene is there by the first frame.
   if (!textHP || !textLevel || !textScore || !imgTarget)
     if (!findHud()) dl::log::warn("player: the HUD canvas 'Canvas' lacks some of its labels");
-  if (dl::SceneObject* move = world().findWithTag("Move")) {
-    joystick = move->getComponent<dl::Joystick>();
-    if (!joystick) joystick = move->getComponentInChildren<dl::Joystick>();
-  }
+  joystick = stickOnTag(world(), "Move");
 }
 
 void CNController::onDestroy() {

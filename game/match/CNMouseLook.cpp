@@ -6,6 +6,7 @@
 #include "engine/input/Joystick.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "game/match/Hud.h"
 #include "game/match/Static.h"
 
 namespace game {
@@ -45,10 +46,7 @@ float CNMouseLook::ClampAngle(float angle, float min, float max) {
 
 void CNMouseLook::onStart() {
   dl::World& w = world();
-  if (dl::SceneObject* shoot = w.findWithTag("Shoot")) {
-    joystick = shoot->getComponent<dl::Joystick>();
-    if (!joystick) joystick = shoot->getComponentInChildren<dl::Joystick>();
-  }
+  joystick = stickOnTag(w, "Shoot");
   mainCam = w.findWithTag("MainCamera");
   if (mainCam)
     if (auto* cam = mainCam->getComponent<dl::Camera>()) fieldOfView = cam->fieldOfView;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/input/Joystick.h"
 
 namespace game {
 
@@ -11,6 +12,13 @@ dl::Transform* hudChild(dl::World& world, std::string_view path) {
       if (root->name() == "Canvas")
         if (dl::Transform* t = root->transform().find(path)) return t;
   return nullptr;
+}
+
+dl::Joystick* stickOnTag(dl::World& world, std::string_view tag) {
+  dl::SceneObject* o = world.findWithTag(tag);
+  if (!o) return nullptr;
+  if (auto* stick = o->getComponent<dl::Joystick>()) return stick;
+  return o->getComponentInChildren<dl::Joystick>();
 }
 
 }  // namespace game
