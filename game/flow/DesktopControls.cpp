@@ -32,7 +32,8 @@ dl::Vec2 keyboardDirection(const dl::Input& input) {
   if (input.key("a") || input.key("left")) d.x -= 1.0f;
   if (input.key("w") || input.key("up")) d.y += 1.0f;
   if (input.key("s") || input.key("down")) d.y -= 1.0f;
-  // Full on both axes, as a finger pushing the stick into a corner would give.
+  // Full on both axes, not normalised as the input layer's key direction is: the walk's own
+  // diagonal factor expects +-1 on both, so a diagonal walks as fast as straight ahead.
   return d;
 }
 
