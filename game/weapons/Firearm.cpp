@@ -154,4 +154,14 @@ void Firearm::fireSemi() {
   nextFireTime = static_cast<float>(time().time) + fireRate;
 }
 
+dl::Routine Firearm::DrawWeapon1() {
+  draw = true;
+  playOnHolder(*this, soundDraw);
+  if (weaponAnim) weaponAnim->stop();
+  playClip("draw", true);
+  co_await dl::waitSeconds(drawTime);
+  reloading = false;
+  draw = false;
+}
+
 }  // namespace game

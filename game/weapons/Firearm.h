@@ -59,7 +59,8 @@ class Firearm : public dl::Behaviour {
   // The model reload: the clip at its speed, reloadTime, then the magazine from the reserve.
   virtual dl::Routine Reload();
   virtual dl::Routine OutOfAmmo() = 0;
-  virtual dl::Routine DrawWeapon1() = 0;
+  // The model draw: the draw clip and sound, no shots for drawTime.
+  virtual dl::Routine DrawWeapon1();
   // Degrees of kick taken off per second while this gun is drawn.
   virtual float kickDecay() const { return 10.0f; }
   // Shows or hides the flash renderers and lights; `roll` turns the first flash.

@@ -63,14 +63,8 @@ dl::Routine TwoGun::OutOfAmmo() {
 }
 
 dl::Routine TwoGun::DrawWeapon1() {
-  draw = true;
-  playOnHolder(*this, soundDraw);
-  if (weaponAnim) weaponAnim->stop();
-  playClip("draw", true);
-  co_await dl::waitSeconds(drawTime);
-  reloading = false;
-  draw = false;
-  crossFade("idle1");
+  co_await Firearm::DrawWeapon1();
+  crossFade("idle1");  // the two guns settle into their idle after the draw
 }
 
 void TwoGun::showFlash(bool on, bool roll) {

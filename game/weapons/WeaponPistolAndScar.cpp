@@ -45,14 +45,4 @@ dl::Routine WeaponPistolAndScar::OutOfAmmo() {
   crossFade("idle1");
 }
 
-dl::Routine WeaponPistolAndScar::DrawWeapon1() {
-  draw = true;
-  playOnHolder(*this, soundDraw);
-  if (weaponAnim) weaponAnim->stop();
-  playClip("draw", true);
-  co_await dl::waitSeconds(drawTime);
-  reloading = false;
-  draw = false;
-}
-
 }  // namespace game

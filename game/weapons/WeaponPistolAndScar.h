@@ -11,7 +11,6 @@ class WeaponPistolAndScar : public Firearm {
  protected:
   dl::Routine fireOneBullet() override;
   dl::Routine OutOfAmmo() override;
-  dl::Routine DrawWeapon1() override;
 };
 
 }  // namespace game
