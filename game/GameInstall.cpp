@@ -9,7 +9,7 @@
 #include "game/economy/BrawnManager.h"
 #include "game/economy/PrefKeys.h"
 #include "game/host/ClientIdeSystem.h"
-#include "game/match/StaticCommands.h"
+#include "game/base/StaticCommands.h"
 #include "game/ui/UIManager.h"
 
 namespace game {

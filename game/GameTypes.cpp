@@ -1,9 +1,12 @@
 #include "game/GameTypes.h"
 
 #include "engine/ui/UiTypes.h"
+#include "game/base/Types.h"
+#include "game/enemies/Types.h"
 #include "game/flow/Types.h"
 #include "game/host/Types.h"
 #include "game/match/Types.h"
+#include "game/rules/Types.h"
 #include "game/ui/Types.h"
 #include "game/weapons/Types.h"
 
@@ -11,10 +14,13 @@ namespace game {
 
 void registerGameTypes() {
   dl::registerUiTypes();
-  registerUiTypes();
+  registerBaseTypes();
   registerHostTypes();
   registerMatchTypes();
   registerWeaponTypes();
+  registerEnemyTypes();
+  registerRulesTypes();
+  registerUiTypes();
   registerFlowTypes();
 }
 

@@ -9,7 +9,7 @@
 #include "engine/input/InputDevices.h"
 #include "engine/input/Joystick.h"
 #include "engine/platform/Window.h"
-#include "game/flow/GamePanel.h"
+#include "game/ui/GamePanel.h"
 #include "game/match/CNMouseLook.h"
 #include "game/match/Hud.h"
 

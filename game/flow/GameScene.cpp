@@ -7,9 +7,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/host/ClientIde.h"
 #include "game/host/ClientIdeSystem.h"
-#include "game/flow/GamePanel.h"
+#include "game/ui/GamePanel.h"
 #include "game/ui/UIManager.h"
-#include "game/weapons/WeaponSlots.h"
+#include "game/base/WeaponSlots.h"
 
 namespace game {
 

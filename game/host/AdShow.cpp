@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/host/ChannelObj.h"
 #include "game/host/ClientIdeSystem.h"
-#include "game/ui/LanguageManager.h"
+#include "game/base/LanguageManager.h"
 
 namespace game {
 

@@ -25,10 +25,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/match/Hud.h"
-#include "game/match/Static.h"
-#include "game/ui/LanguageManager.h"
-#include "game/weapons/WeaponManager.h"
-#include "game/weapons/WeaponSlots.h"
+#include "game/base/Static.h"
+#include "game/base/LanguageManager.h"
+#include "game/base/DrawnWeapon.h"
+#include "game/base/WeaponSlots.h"
 
 namespace game {
 
@@ -336,11 +336,11 @@ dl::Routine CNController::toastRoutine(std::string str) {
 void CNController::addAmmo(int gunIndex, int amount, int slot) {
   Static::bullet[static_cast<std::size_t>(gunIndex)] += amount;
   // The drawn gun keeps its own reserve, which grows with the total.
-  if (WeaponManager::currentIndexWeapon == slot) sendUpdateBullet(amount);
+  if (DrawnWeapon::slot == slot) sendUpdateBullet(amount);
 }
 
 void CNController::sendUpdateBullet(int amount) {
-  if (dl::SceneObject* weapon = WeaponManager::currentWeapon)
+  if (dl::SceneObject* weapon = DrawnWeapon::object.get())
     world().sendMessage(*weapon, "updateBullet", amount, dl::SendOptions::DontRequireReceiver);
 }
 
@@ -365,7 +365,7 @@ void CNController::addShotGun() {
 
 void CNController::addPumpkin() {
   // With the grenade drawn, its handler adds to the count; otherwise it is added here.
-  if (WeaponManager::currentIndexWeapon == kGrenadeSlot)
+  if (DrawnWeapon::slot == kGrenadeSlot)
     sendUpdateBullet(5);
   else
     Static::numGrenade += 5;

@@ -7,7 +7,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "game/match/Hud.h"
-#include "game/match/Static.h"
+#include "game/base/Static.h"
 
 namespace game {
 

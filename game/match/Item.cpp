@@ -7,7 +7,7 @@
 #include "game/match/CNController.h"
 #include "game/match/ObjectPooler.h"
 #include "game/match/TextEffect.h"
-#include "game/ui/LanguageManager.h"
+#include "game/base/LanguageManager.h"
 
 namespace game {
 

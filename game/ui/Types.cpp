@@ -5,21 +5,17 @@
 #include "game/ui/BKMusic.h"
 #include "game/ui/BasePanel.h"
 #include "game/ui/ButtonAnime.h"
-#include "game/ui/LanguageImageComponent.h"
-#include "game/ui/LanguageManager.h"
-#include "game/ui/LanguageTextComponent.h"
+#include "game/ui/GamePanel.h"
 
 namespace game {
 
 void registerUiTypes() {
-  LanguageManager::staticType();
-  LanguageTextComponent::staticType();
-  LanguageImageComponent::staticType();
   BKMusic::staticType();
   BasePanel::staticType();
   ButtonAnime::staticType();
   AdaptScreen::staticType();
   AdBtnAnime::staticType();
+  GamePanel::staticType();
 }
 
 }  // namespace game

@@ -14,7 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/match/CNController.h"
 #include "game/match/CNMouseLook.h"
-#include "game/match/Static.h"
+#include "game/base/Static.h"
 #include "game/weapons/WeaponSupport.h"
 
 namespace game {

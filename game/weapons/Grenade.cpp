@@ -5,8 +5,8 @@
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "game/match/CNController.h"
-#include "game/match/Static.h"
-#include "game/ui/LanguageManager.h"
+#include "game/base/Static.h"
+#include "game/base/LanguageManager.h"
 #include "game/weapons/WeaponSupport.h"
 
 namespace game {

@@ -6,8 +6,8 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/economy/PrefKeys.h"
-#include "game/match/Static.h"
-#include "game/weapons/WeaponSlots.h"
+#include "game/base/Static.h"
+#include "game/base/WeaponSlots.h"
 
 namespace game {
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/base/DrawnWeapon.h"
 
 namespace dl {
 class SceneObject;
@@ -14,8 +15,8 @@ class WeaponManager : public dl::Behaviour {
   DL_COMPONENT(WeaponManager)
  public:
   // The current slot lives for the whole process: a new match draws what the last one ended on.
-  static inline int currentIndexWeapon = 0;
-  static inline dl::SceneObject* currentWeapon = nullptr;
+  static inline int& currentIndexWeapon = DrawnWeapon::slot;
+  static inline dl::Ref<dl::SceneObject>& currentWeapon = DrawnWeapon::object;
 
   std::vector<dl::SceneObject*> weaponArr;  // "Knife", "Pistol", ... "Grenade" in slot order
 

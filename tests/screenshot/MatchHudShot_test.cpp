@@ -14,7 +14,7 @@
 #include "engine/render/RgbaImage.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameInstall.h"
-#include "game/match/Static.h"
+#include "game/base/Static.h"
 #include "game/weapons/WeaponManager.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,5 +1,5 @@
 // The in-match overlay and the desktop controls on the first map, driven as a player would.
-#include "game/flow/GamePanel.h"
+#include "game/ui/GamePanel.h"
 
 #include <gtest/gtest.h>
 

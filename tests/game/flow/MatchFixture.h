@@ -13,7 +13,7 @@
 #include "game/GameInstall.h"
 #include "game/match/CNController.h"
 #include "game/match/CNMouseLook.h"
-#include "game/match/Static.h"
+#include "game/base/Static.h"
 #include "game/weapons/WeaponManager.h"
 #include "tests/support/TestSupport.h"
 

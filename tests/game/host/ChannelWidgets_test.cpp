@@ -14,7 +14,7 @@
 #include "game/host/ClientIdeMessage.h"
 #include "game/host/ClientIdeSystem.h"
 #include "game/host/JADMask.h"
-#include "game/ui/LanguageManager.h"
+#include "game/base/LanguageManager.h"
 
 namespace game {
 namespace {

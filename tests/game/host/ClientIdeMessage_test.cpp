@@ -11,7 +11,7 @@
 #include "game/host/AdShow.h"
 #include "game/host/ChannelObj.h"
 #include "game/host/ClientIdeSystem.h"
-#include "game/ui/LanguageManager.h"
+#include "game/base/LanguageManager.h"
 
 namespace game {
 namespace {

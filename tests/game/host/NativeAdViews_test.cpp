@@ -24,7 +24,7 @@
 #include "game/host/AdShowNotBtnView.h"
 #include "game/host/ClientIdeMessage.h"
 #include "game/host/ClientIdeSystem.h"
-#include "game/ui/LanguageManager.h"
+#include "game/base/LanguageManager.h"
 #include "tests/support/TestSupport.h"
 
 namespace game {

@@ -33,9 +33,9 @@
 #include "game/match/CNController.h"
 #include "game/match/CNMouseLook.h"
 #include "game/match/ObjectPooler.h"
-#include "game/match/Static.h"
+#include "game/base/Static.h"
 #include "game/match/TextEffect.h"
-#include "game/ui/LanguageManager.h"
+#include "game/base/LanguageManager.h"
 #include "game/weapons/WeaponManager.h"
 #include "tests/support/TestSupport.h"
 

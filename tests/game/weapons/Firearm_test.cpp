@@ -8,10 +8,10 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/match/CNMouseLook.h"
-#include "game/match/Static.h"
+#include "game/base/Static.h"
 #include "game/weapons/TwoGun.h"
 #include "game/weapons/WeaponManager.h"
-#include "game/weapons/WeaponSlots.h"
+#include "game/base/WeaponSlots.h"
 #include "tests/game/weapons/WeaponScene.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/match/Static.h"
+#include "game/base/Static.h"
 #include "game/weapons/Firearm.h"
 #include "tests/game/weapons/WeaponScene.h"
 

@@ -6,8 +6,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
-#include "game/match/Static.h"
-#include "game/weapons/WeaponSlots.h"
+#include "game/base/Static.h"
+#include "game/base/WeaponSlots.h"
 #include "tests/game/weapons/WeaponScene.h"
 
 namespace game {

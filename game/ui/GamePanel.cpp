@@ -1,4 +1,4 @@
-#include "game/flow/GamePanel.h"
+#include "game/ui/GamePanel.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
@@ -8,7 +8,6 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Button.h"
 #include "game/economy/PrefKeys.h"
-#include "game/flow/GameScene.h"
 #include "game/host/AdShow.h"
 #include "game/match/CNController.h"
 #include "game/ui/BKMusic.h"
@@ -83,7 +82,9 @@ void GamePanel::ChangeGunId() {
 
 void GamePanel::AttackTap() {
   AdShow::AdInGame();
-  if (auto* scene = componentOn<GameScene>(world(), "GameScene")) scene->SelectedGun(GunId);
+  // The match scene's switchboard sits above the panels; a named message reaches it.
+  if (dl::SceneObject* scene = world().find("GameScene"))
+    world().sendMessage(*scene, "SelectedGun", GunId, dl::SendOptions::DontRequireReceiver);
 }
 
 void GamePanel::ChangeWeaponTap() {

@@ -1,10 +1,10 @@
-#include "game/ui/LanguageManager.h"
+#include "game/base/LanguageManager.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/DeviceLanguage.h"
-#include "game/ui/LanguageImageComponent.h"
-#include "game/ui/LanguageTextComponent.h"
+#include "game/base/LanguageImageComponent.h"
+#include "game/base/LanguageTextComponent.h"
 
 namespace game {
 

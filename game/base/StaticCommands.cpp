@@ -1,11 +1,11 @@
-#include "game/match/StaticCommands.h"
+#include "game/base/StaticCommands.h"
 
 #include <fmt/format.h>
 
 #include <charconv>
 
 #include "engine/console/Console.h"
-#include "game/match/Static.h"
+#include "game/base/Static.h"
 
 namespace game {
 namespace {

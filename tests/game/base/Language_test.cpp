@@ -7,9 +7,9 @@
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
-#include "game/ui/LanguageImageComponent.h"
-#include "game/ui/LanguageManager.h"
-#include "game/ui/LanguageTextComponent.h"
+#include "game/base/LanguageImageComponent.h"
+#include "game/base/LanguageManager.h"
+#include "game/base/LanguageTextComponent.h"
 #include "tests/support/TestSupport.h"
 
 #include <filesystem>

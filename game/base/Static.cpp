@@ -1,4 +1,4 @@
-#include "game/match/Static.h"
+#include "game/base/Static.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "game/ui/Language.h"
+#include "game/base/Language.h"
 
 namespace dl {
 class Image;

@@ -1,4 +1,4 @@
-#include "game/ui/LanguageImageComponent.h"
+#include "game/base/LanguageImageComponent.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"

@@ -1,10 +1,10 @@
-#include "game/ui/LanguageTextComponent.h"
+#include "game/base/LanguageTextComponent.h"
 
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
-#include "game/ui/LanguageManager.h"
+#include "game/base/LanguageManager.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 // picture on each scene load. The first manager survives scene loads; later copies remove
 // themselves.
 #include "engine/core/Component.h"
-#include "game/ui/Language.h"
+#include "game/base/Language.h"
 
 namespace dl {
 class Scene;

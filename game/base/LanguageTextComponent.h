@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "game/ui/Language.h"
+#include "game/base/Language.h"
 
 namespace dl {
 class Text;

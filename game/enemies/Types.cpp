@@ -1,0 +1,7 @@
+#include "game/enemies/Types.h"
+
+namespace game {
+
+void registerEnemyTypes() {}
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/rules/Types.h"
+
+namespace game {
+
+void registerRulesTypes() {}
+
+}  // namespace game
