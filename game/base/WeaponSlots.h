@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "game/base/Layers.h"
+
 namespace game {
 
 struct WeaponSlot {
@@ -24,7 +26,7 @@ inline constexpr std::array<WeaponSlot, 8> kWeaponSlots{{
 }};
 
 // The layer the player's projectile templates are on; aiming rays leave it out.
-inline constexpr int kPlayerShotLayer = 8;
+inline constexpr int kPlayerShotLayer = layers::kPlayerShot;
 
 inline constexpr int kKnifeSlot = 0;
 inline constexpr int kGrenadeSlot = 7;

@@ -12,6 +12,7 @@
 #include "game/ui/GamePanel.h"
 #include "game/match/CNMouseLook.h"
 #include "game/match/Hud.h"
+#include "game/base/Tags.h"
 
 namespace game {
 
@@ -41,8 +42,8 @@ dl::Vec2 keyboardDirection(const dl::Input& input) {
 
 void DesktopControls::onStart() {
   dl::World& w = world();
-  moveStick_ = stickOnTag(w, "Move");
-  lookStick_ = stickOnTag(w, "Shoot");
+  moveStick_ = stickOnTag(w, tags::kMoveStick);
+  lookStick_ = stickOnTag(w, tags::kLookStick);
   looks_ = w.findObjectsOfType<CNMouseLook>(true);
   if (captureOnStart && w.service<dl::Window>()) setCaptured(true);
 }

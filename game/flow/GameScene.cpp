@@ -10,6 +10,7 @@
 #include "game/ui/GamePanel.h"
 #include "game/ui/UIManager.h"
 #include "game/base/WeaponSlots.h"
+#include "game/base/Layers.h"
 
 namespace game {
 
@@ -23,7 +24,7 @@ void GameScene::onCreate() {
   // Shots fired in one frame leave the same muzzle inside each other; they must not count
   // each other as their first hit.
   if (auto* physics = world().service<dl::PhysicsWorld>())
-    physics->setLayerCollision(kPlayerShotLayer, kPlayerShotLayer, false);
+    physics->setLayerCollision(layers::kPlayerShot, layers::kPlayerShot, false);
   showOverlay();
 }
 

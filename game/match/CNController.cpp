@@ -29,6 +29,7 @@
 #include "game/base/LanguageManager.h"
 #include "game/base/DrawnWeapon.h"
 #include "game/base/WeaponSlots.h"
+#include "game/base/Tags.h"
 
 namespace game {
 
@@ -100,14 +101,14 @@ DL_REGISTER_COMPONENT(CNController, dl::Behaviour) {
 
 void CNController::onCreate() {
   dl::World& w = world();
-  dl::SceneObject* cam = w.findWithTag("MainCamera");
+  dl::SceneObject* cam = w.findWithTag(tags::kMainCamera);
   if (!cam) {
     // The player's own camera is a child, not yet active while the body is being created.
     std::vector<dl::Transform*> open{&transform()};
     while (!open.empty() && !cam) {
       dl::Transform* t = open.back();
       open.pop_back();
-      if (t->object().compareTag("MainCamera")) cam = &t->object();
+      if (t->object().compareTag(tags::kMainCamera)) cam = &t->object();
       for (dl::Transform* c : t->children()) open.push_back(c);
     }
   }
@@ -126,7 +127,7 @@ void CNController::onStart() {
   // A HUD listed after the player in the scene is there by the first frame.
   if (!textHP || !textLevel || !textScore || !imgTarget)
     if (!findHud()) dl::log::warn("player: the HUD canvas 'Canvas' lacks some of its labels");
-  joystick = stickOnTag(world(), "Move");
+  joystick = stickOnTag(world(), tags::kMoveStick);
 }
 
 void CNController::onDestroy() {
@@ -176,7 +177,7 @@ void CNController::aimIndicator() {
   if (!hit) return;  // open sky: the colour stays
   const dl::SceneObject* target = hit->transform ? &hit->transform->object() : hit->object;
   const std::string& tag = target->tag();
-  const bool enemy = tag.find("Enemy") != std::string::npos || tag.find("Boss") != std::string::npos;
+  const bool enemy = tag.find(tags::kEnemy) != std::string::npos || tag.find(tags::kBoss) != std::string::npos;
   imgTarget->color = enemy ? dl::Color(1, 0, 0, 1) : dl::Color(0, 1, 0, 1);
 }
 
@@ -296,7 +297,7 @@ void CNController::deathSequence() {
   for (dl::Behaviour* b : parts)
     if (isRenderer(b)) b->setEnabled(false);
   dl::World& w = world();
-  for (const char* tag : {"Enemy1", "Enemy2", "Enemy3"})
+  for (std::string_view tag : tags::kFreezableEnemies)
     for (dl::SceneObject* enemy : w.findAllWithTag(tag)) w.sendMessage(*enemy, "stopAttack");
   showLostPanel();
 }

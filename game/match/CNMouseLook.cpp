@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "game/match/Hud.h"
 #include "game/base/Static.h"
+#include "game/base/Tags.h"
 
 namespace game {
 
@@ -46,8 +47,8 @@ float CNMouseLook::ClampAngle(float angle, float min, float max) {
 
 void CNMouseLook::onStart() {
   dl::World& w = world();
-  joystick = stickOnTag(w, "Shoot");
-  mainCam = w.findWithTag("MainCamera");
+  joystick = stickOnTag(w, tags::kLookStick);
+  mainCam = w.findWithTag(tags::kMainCamera);
   if (mainCam)
     if (auto* cam = mainCam->getComponent<dl::Camera>()) fieldOfView = cam->fieldOfView;
   fireRateRotate = dl::kIdentityRotation;

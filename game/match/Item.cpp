@@ -8,6 +8,8 @@
 #include "game/match/ObjectPooler.h"
 #include "game/match/TextEffect.h"
 #include "game/base/LanguageManager.h"
+#include "game/base/Tags.h"
+#include "game/base/PoolKeys.h"
 
 namespace game {
 
@@ -53,7 +55,7 @@ void Item::onFrame() {
 }
 
 void Item::onTriggerEnter(dl::Component& otherCollider) {
-  if (taken_ || !otherCollider.object().compareTag("Player")) return;
+  if (taken_ || !otherCollider.object().compareTag(tags::kPlayer)) return;
   auto* player = otherCollider.object().getComponentInParent<CNController>();
   if (!player) {
     dl::log::warn("pickup '{}': the player has no controller", object().name());
@@ -76,7 +78,7 @@ void Item::onTriggerEnter(dl::Component& otherCollider) {
 
 void Item::showText(const dl::Component& playerCollider, const std::string& str) {
   ObjectPooler* pool = ObjectPooler::SharedInstance;
-  dl::SceneObject* o = pool ? pool->GetPooledObject("TextEffect") : nullptr;
+  dl::SceneObject* o = pool ? pool->GetPooledObject(pool::kTextEffect) : nullptr;
   if (!o) return;  // the pickup counts without its floating text
   const dl::Transform& t = playerCollider.transform();
   if (auto* effect = o->getComponent<TextEffect>()) {

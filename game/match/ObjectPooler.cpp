@@ -55,7 +55,7 @@ dl::SceneObject& ObjectPooler::makeCopy(const dl::SceneObject& proto) {
   return copy;
 }
 
-dl::SceneObject* ObjectPooler::GetPooledObject(const std::string& tag) {
+dl::SceneObject* ObjectPooler::GetPooledObject(std::string_view tag) {
   if (alive_.size() != pooledObjects.size()) {  // the list was edited from outside
     alive_.clear();
     for (dl::SceneObject* o : pooledObjects) alive_.emplace_back(o);

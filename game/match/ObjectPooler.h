@@ -2,6 +2,7 @@
 // Tag-keyed pool of inactive copies: projectiles, hit effects, floating texts, endless enemies.
 // A free object is an inactive one; users return objects by deactivating them.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -34,7 +35,7 @@ class ObjectPooler : public dl::Behaviour {
   std::vector<bool> shouldExpand;
 
   // An inactive pooled object with that tag, a new copy of an expandable entry, or nullptr.
-  dl::SceneObject* GetPooledObject(const std::string& tag);
+  dl::SceneObject* GetPooledObject(std::string_view tag);
 
  protected:
   void onCreate() override;

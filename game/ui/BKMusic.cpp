@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "game/economy/BrawnManager.h"
+#include "game/base/Tags.h"
 
 namespace game {
 
@@ -38,7 +39,7 @@ dl::SceneObject& BKMusic::makeTempSound(const std::string& res) {
   // Built inactive so the source starts with its clip and volume already set.
   dl::SceneObject& o = world().createObject("SoundTempObj");
   o.setActive(false);
-  o.setTag("TempSounds");
+  o.setTag(std::string(tags::kTempSounds));
   auto& source = o.addComponent<dl::AudioSource>();
   source.playOnAwake = false;
   source.clip = res;
@@ -119,7 +120,7 @@ dl::Routine BKMusic::voiceChain(std::vector<std::string> clips) {
 void BKMusic::ClaerVoice() {
   stopAllRoutines();
   isStopVoice = true;
-  for (dl::SceneObject* o : world().findAllWithTag("TempSounds")) world().destroy(*o);
+  for (dl::SceneObject* o : world().findAllWithTag(tags::kTempSounds)) world().destroy(*o);
 }
 
 void BKMusic::StopSounds() {

@@ -30,7 +30,7 @@ bool pressAllowed(float& nextFireTime, float fireRate, const dl::Time& time) {
   return now > nextFireTime;
 }
 
-dl::SceneObject* placeFromPool(const std::string& tag, const dl::Vec3& position) {
+dl::SceneObject* placeFromPool(std::string_view tag, const dl::Vec3& position) {
   ObjectPooler* pool = ObjectPooler::SharedInstance;
   dl::SceneObject* o = pool ? pool->GetPooledObject(tag) : nullptr;
   if (!o) return nullptr;
@@ -40,7 +40,7 @@ dl::SceneObject* placeFromPool(const std::string& tag, const dl::Vec3& position)
   return o;
 }
 
-dl::SceneObject* launchFromPool(const std::string& tag, const dl::Vec3& position, const dl::Vec3& force) {
+dl::SceneObject* launchFromPool(std::string_view tag, const dl::Vec3& position, const dl::Vec3& force) {
   dl::SceneObject* o = placeFromPool(tag, position);
   if (!o) return nullptr;
   if (auto* body = o->getComponent<dl::RigidBody>()) {

@@ -2,6 +2,7 @@
 // Small pieces every weapon script uses: the holder's sound source, the main camera, the
 // press rate limit and drawing objects out of the match's pool.
 #include <string>
+#include <string_view>
 
 #include "engine/core/Math.h"
 
@@ -30,8 +31,8 @@ bool pressAllowed(float& nextFireTime, float fireRate, const dl::Time& time);
 
 // A free pooled object with that tag, placed at `position` (identity rotation) and activated;
 // nullptr when the pool has none (or there is no pool).
-dl::SceneObject* placeFromPool(const std::string& tag, const dl::Vec3& position);
+dl::SceneObject* placeFromPool(std::string_view tag, const dl::Vec3& position);
 // The same for a projectile: at rest, then pushed by `force` for one physics step.
-dl::SceneObject* launchFromPool(const std::string& tag, const dl::Vec3& position, const dl::Vec3& force);
+dl::SceneObject* launchFromPool(std::string_view tag, const dl::Vec3& position, const dl::Vec3& force);
 
 }  // namespace game

@@ -1,0 +1,11 @@
+#pragma once
+// Physics layers the game relies on (0..31). Templates set the same numbers.
+
+namespace game::layers {
+
+inline constexpr int kDefault = 0;
+// The player's projectile templates; aiming rays leave it out, and the match start switches it
+// off against itself (shots fired in one frame leave one muzzle inside each other).
+inline constexpr int kPlayerShot = 8;
+
+}  // namespace game::layers
