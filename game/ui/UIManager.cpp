@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include <vector>
 #include "engine/data/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -24,9 +25,56 @@ UIManager* UIManager::Instance() {
   return instance.get();
 }
 
+namespace {
+
+// The world service that lets lower libraries reach the manager by class name.
+class ManagerPanelRequests final : public PanelRequests {
+ public:
+  void showPanel(std::string_view className) override {
+    if (UIManager* m = UIManager::Instance()) m->ShowPanel(std::string(className));
+  }
+  void hidePanel(std::string_view className) override {
+    if (UIManager* m = UIManager::Instance()) m->HidePanel(std::string(className));
+  }
+};
+ManagerPanelRequests panelRequests;
+
+}  // namespace
+
 void UIManager::UseWorld(dl::World* world) {
   installed_ = world;
   instance.reset();
+  if (world) world->provide<PanelRequests>(&panelRequests);
+}
+
+BasePanel* UIManager::ShowPanel(const std::string& className) {
+  BasePanel* panel = liveByName(className);
+  if (panel)
+    panel->transform().setAsLastSibling();
+  else
+    panel = createByName(className);
+  if (panel) panel->ShowPanel();
+  return panel;
+}
+
+void UIManager::HidePanel(const std::string& className) {
+  if (BasePanel* panel = liveByName(className)) hide(className, *panel);
+}
+
+BasePanel* UIManager::createByName(const std::string& name) {
+  dl::SceneObject* o = instantiate(name);
+  if (!o) return nullptr;
+  std::vector<BasePanel*> panels;
+  o->getComponents(panels);
+  BasePanel* panel = nullptr;
+  for (BasePanel* p : panels)
+    if (p->type().name == name) panel = p;
+  if (!panel) {
+    discard(*o, name);
+    return nullptr;
+  }
+  panelDic[name] = dl::Ref<BasePanel>(panel);
+  return panel;
 }
 
 UIManager::UIManager(dl::World& w) : world_(w) {

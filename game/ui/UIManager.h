@@ -7,6 +7,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "game/base/PanelRequests.h"
 #include "game/ui/BasePanel.h"
 
 namespace dl {
@@ -56,6 +57,10 @@ class UIManager {
     if (T* panel = live<T>()) hide(keyOf<T>(), *panel);
   }
 
+  // The same by class name, for callers below the panel layer (through PanelRequests).
+  BasePanel* ShowPanel(const std::string& className);
+  void HidePanel(const std::string& className);
+
  private:
   explicit UIManager(dl::World& world);
 
@@ -87,6 +92,8 @@ class UIManager {
   void hide(const std::string& name, BasePanel& panel);
   // Makes the canvas if it is missing (never there yet, or its world took it down).
   bool ensureCanvas();
+
+  BasePanel* createByName(const std::string& name);
 
   static inline std::unique_ptr<UIManager> instance;
   static inline dl::World* installed_ = nullptr;

@@ -217,6 +217,29 @@ TEST_F(PanelTest, HideThenShowAfterTheCloseGivesAFreshInstance) {
   EXPECT_EQ(fresh->inits, 1);
 }
 
+// The libraries below the panels (the player's death, spawners) reach them by class name.
+TEST_F(PanelTest, RequestsByClassNameShareTheTypedPanels) {
+  requestShowPanel(world, "TestPanel");
+  TestPanel* typed = ui().ShowPanel<TestPanel>();
+  ASSERT_NE(typed, nullptr);
+  EXPECT_EQ(ui().panelDic.size(), 1u) << "the request and the typed call name one panel";
+  dl::Ref<TestPanel> ref(typed);
+  requestHidePanel(world, "TestPanel");
+  EXPECT_TRUE(typed->closing());
+  run(1.0);
+  EXPECT_FALSE(ref);
+
+  // A template whose root holds another class is refused, as the typed call refuses it.
+  requestShowPanel(world, "StrayPanel");
+  EXPECT_TRUE(ui().panelDic.empty());
+  requestShowPanel(world, "NoSuchPanel");
+  EXPECT_TRUE(dl::log::contains("UIManager: no panel template 'UI/NoSuchPanel'"));
+
+  UIManager::UseWorld(nullptr);
+  dl::World bare;
+  requestShowPanel(bare, "TestPanel");  // no panel layer: nothing happens
+}
+
 TEST_F(PanelTest, HidingAPanelThatIsNotLiveDoesNothing) {
   ui().ShowPanel<OtherPanel>();
   ui().HidePanel<TestPanel>();
