@@ -170,7 +170,9 @@ void BrawnManager::SetLevels(int value) {
 }
 
 int BrawnManager::NextLevel() {
-  return Levels() + 1;
+  // The win panel unlocks the next level through this; a value only returned would be lost.
+  SetLevels(Levels() + 1);
+  return levels;
 }
 
 bool BrawnManager::FirstRunSetup() {

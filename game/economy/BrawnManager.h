@@ -67,6 +67,7 @@ class BrawnManager {
 
   int Levels();
   void SetLevels(int value);
+  // Unlocks one more level: stores Levels + 1 and returns it.
   int NextLevel();
 
   // On the very first run: full stamina, the refill clock started now, level 1 unlocked.

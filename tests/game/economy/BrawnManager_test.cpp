@@ -86,14 +86,18 @@ TEST_F(BrawnManagerTest, LevelsReReadTheStoreWhileTheCacheIsOne) {
 TEST_F(BrawnManagerTest, LevelsOfAStoreWithoutTheKeyAreTheCatalogueDefault) {
   EXPECT_EQ(bm().Levels(), 0);
   EXPECT_EQ(bm().NextLevel(), 1);
+  EXPECT_EQ(store.getInt("TestLevels"), 1);
 }
 
-TEST_F(BrawnManagerTest, LevelsAndNextLevel) {
+TEST_F(BrawnManagerTest, NextLevelUnlocksOneMoreLevelAndStoresIt) {
   bm().SetLevels(4);
   EXPECT_EQ(bm().Levels(), 4);
   EXPECT_EQ(bm().NextLevel(), 5);
-  EXPECT_EQ(store.getInt("TestLevels"), 4);
-  EXPECT_EQ(nextRun().NextLevel(), 5);
+  EXPECT_EQ(bm().Levels(), 5);
+  EXPECT_EQ(store.getInt("TestLevels"), 5);
+  EXPECT_EQ(nextRun().Levels(), 5);  // kept for the next run
+  EXPECT_EQ(bm().NextLevel(), 6);    // each call one more, from the stored value
+  EXPECT_EQ(nextRun().Levels(), 6);
 }
 
 TEST_F(BrawnManagerTest, VolumesAreReReadFromTheStoreEveryTime) {
