@@ -1,7 +1,11 @@
 #include "game/enemies/Types.h"
 
+#include "game/enemies/AI.h"
+
 namespace game {
 
-void registerEnemyTypes() {}
+void registerEnemyTypes() {
+  AI::staticType();
+}
 
 }  // namespace game
