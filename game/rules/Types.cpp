@@ -1,7 +1,13 @@
 #include "game/rules/Types.h"
 
+#include "game/rules/GameLost.h"
+#include "game/rules/SpawEnemyMission.h"
+
 namespace game {
 
-void registerRulesTypes() {}
+void registerRulesTypes() {
+  SpawEnemyMission::staticType();
+  GameLost::staticType();
+}
 
 }  // namespace game
