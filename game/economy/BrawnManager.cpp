@@ -170,7 +170,8 @@ void BrawnManager::SetLevels(int value) {
 }
 
 int BrawnManager::NextLevel() {
-  return Levels() + 1;
+  SetLevels(Levels() + 1);
+  return levels;
 }
 
 bool BrawnManager::FirstRunSetup() {

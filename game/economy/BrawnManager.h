@@ -67,6 +67,7 @@ class BrawnManager {
 
   int Levels();
   void SetLevels(int value);
+  // One more level unlocked (stored); returns the new highest.
   int NextLevel();
 
   // On the very first run: full stamina, the refill clock started now, level 1 unlocked.

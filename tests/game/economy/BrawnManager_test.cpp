@@ -86,14 +86,17 @@ TEST_F(BrawnManagerTest, LevelsReReadTheStoreWhileTheCacheIsOne) {
 TEST_F(BrawnManagerTest, LevelsOfAStoreWithoutTheKeyAreTheCatalogueDefault) {
   EXPECT_EQ(bm().Levels(), 0);
   EXPECT_EQ(bm().NextLevel(), 1);
+  EXPECT_EQ(store.getInt("TestLevels"), 1);
 }
 
-TEST_F(BrawnManagerTest, LevelsAndNextLevel) {
+TEST_F(BrawnManagerTest, NextLevelUnlocksOneMoreAndKeepsIt) {
   bm().SetLevels(4);
   EXPECT_EQ(bm().Levels(), 4);
   EXPECT_EQ(bm().NextLevel(), 5);
-  EXPECT_EQ(store.getInt("TestLevels"), 4);
-  EXPECT_EQ(nextRun().NextLevel(), 5);
+  EXPECT_EQ(bm().Levels(), 5);
+  EXPECT_EQ(store.getInt("TestLevels"), 5);
+  EXPECT_EQ(nextRun().Levels(), 5) << "saved";
+  EXPECT_EQ(nextRun().NextLevel(), 6);
 }
 
 TEST_F(BrawnManagerTest, VolumesAreReReadFromTheStoreEveryTime) {
