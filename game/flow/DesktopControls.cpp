@@ -75,6 +75,8 @@ void DesktopControls::onFrame() {
     else if (input->keyDown("escape") && captured_)
       setCaptured(false);
   }
+  // A panel that stops the match (pause, win, lost) is played with the pointer.
+  if (captured_ && w.time().timeScale == 0.0) setCaptured(false);
 
   dl::Vec2 move = keyboardDirection(*input);
   if (const dl::Vec2 pad = input->leftStick(); glm::length(pad) > gamepadDeadZone) move = pad;

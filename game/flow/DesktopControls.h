@@ -1,7 +1,8 @@
 #pragma once
 // Keyboard, mouse and gamepad play on top of the touch controls. The mouse has two modes:
 // captured (it looks and fires, as in a desktop shooter) and free (the pointer is a finger on
-// the on-screen controls and panels). Right mouse or Tab switches; Escape frees the pointer.
+// the on-screen controls and panels). Right mouse or Tab switches; Escape frees the pointer, and
+// so does a panel that stops time.
 // Walking and turning go through the same sticks a finger would move, and looking through the
 // look's one-frame offsets, so every rule of the touch game holds unchanged.
 #include <vector>

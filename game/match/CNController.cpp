@@ -30,6 +30,7 @@
 #include "game/base/DrawnWeapon.h"
 #include "game/base/WeaponSlots.h"
 #include "game/base/Tags.h"
+#include "game/base/MatchOutcome.h"
 
 namespace game {
 
@@ -303,7 +304,7 @@ void CNController::deathSequence() {
 }
 
 void CNController::showLostPanel() {
-  dl::log::info("lost panel not available");
+  MatchOutcome::finish(world(), MatchResult::Lost, "LostPanel");
 }
 
 void CNController::resetHP() {

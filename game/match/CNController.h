@@ -75,7 +75,7 @@ class CNController : public dl::Behaviour {
   // The walking velocity for movement stick axes h and v: turned by the camera, flattened
   // without renormalising (a pitched view walks slower).
   dl::Vec3 walkVelocity(float h, float v) const;
-  // The lost panel at the end of the death sequence; the panel layer takes this over.
+  // The lost panel at the end of the death sequence, unless the match has already ended.
   void showLostPanel();
 
  protected:

@@ -43,4 +43,16 @@ class BKMusic : public dl::Behaviour {
   dl::Routine voiceChain(std::vector<std::string> clips);
 };
 
+// The short sounds the panels play.
+namespace sounds {
+inline constexpr const char* kButton = "Sounds/Button";  // every button press
+inline constexpr const char* kWin = "Sounds/Win";
+inline constexpr const char* kLost = "Sounds/Lost";
+}  // namespace sounds
+
+// A one-shot sound through the player; nothing while the process has none.
+inline void PlayUiSound(const std::string& res) {
+  if (BKMusic* music = BKMusic::Instance()) music->PlaySound(res);
+}
+
 }  // namespace game

@@ -11,6 +11,8 @@
 #include "game/host/AdShow.h"
 #include "game/match/CNController.h"
 #include "game/ui/BKMusic.h"
+#include "game/ui/PausePanel.h"
+#include "game/ui/UIManager.h"
 #include "game/weapons/WeaponManager.h"
 
 namespace game {
@@ -35,10 +37,6 @@ T* componentOn(dl::World& world, std::string_view objectName) {
   return o ? o->getComponent<T>() : nullptr;
 }
 
-void playButtonSound() {
-  if (BKMusic* music = BKMusic::Instance()) music->PlaySound("Sounds/Button");
-}
-
 }  // namespace
 
 void GamePanel::ShowPanel() { gameObject().setActive(true); }
@@ -55,14 +53,11 @@ void GamePanel::Init() {
   // change. Every first-frame step has run by the next frame, so read the name again then.
   startRoutine(refreshGunIdAfterFirstDraw());
   if (pauseBtn)
-    pauseBtn->onClick.addListener([] {
-      dl::log::info("pause panel not available yet");
-      playButtonSound();
-    });
+    pauseBtn->onClick.addListener([this] { PauseTap(); });
   if (settingBtn)
     settingBtn->onClick.addListener([] {
       dl::log::info("settings panel not available yet");
-      playButtonSound();
+      PlayUiSound(sounds::kButton);
     });
   if (Attack) Attack->onClick.addListener([this] { AttackTap(); });
   if (ChangeWeaponBtn) ChangeWeaponBtn->onClick.addListener([this] { ChangeWeaponTap(); });
@@ -78,6 +73,11 @@ dl::Routine GamePanel::refreshGunIdAfterFirstDraw() {
 void GamePanel::ChangeGunId() {
   const dl::PrefStore* prefs = world().service<dl::PrefStore>();
   GunId = prefs ? prefs->getString(std::string(PrefKeys::kWeaponIndex), "") : "";
+}
+
+void GamePanel::PauseTap() {
+  if (UIManager* ui = UIManager::Instance()) ui->ShowPanel<PausePanel>();
+  PlayUiSound(sounds::kButton);
 }
 
 void GamePanel::AttackTap() {

@@ -1,6 +1,6 @@
 #pragma once
-// The in-match overlay of the panel layer: attack, change weapon, jump and a run toggle (pause
-// and settings open their panels).
+// The in-match overlay of the panel layer: pause, attack, change weapon, jump and a run toggle
+// (settings will open its panel).
 #include <functional>
 #include <string>
 
@@ -33,6 +33,7 @@ class GamePanel : public BasePanel {
   void ChangeGunId();
 
   // What each button does; keyboard, mouse and gamepad play call the same.
+  void PauseTap();
   void AttackTap();
   void ChangeWeaponTap();
   void JumpTap();

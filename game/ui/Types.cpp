@@ -6,6 +6,9 @@
 #include "game/ui/BasePanel.h"
 #include "game/ui/ButtonAnime.h"
 #include "game/ui/GamePanel.h"
+#include "game/ui/LostPanel.h"
+#include "game/ui/PausePanel.h"
+#include "game/ui/WinPanel.h"
 
 namespace game {
 
@@ -16,6 +19,9 @@ void registerUiTypes() {
   AdaptScreen::staticType();
   AdBtnAnime::staticType();
   GamePanel::staticType();
+  WinPanel::staticType();
+  LostPanel::staticType();
+  PausePanel::staticType();
 }
 
 }  // namespace game

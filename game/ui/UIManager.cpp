@@ -138,4 +138,9 @@ void UIManager::hide(const std::string& name, BasePanel& panel) {
   });
 }
 
+void UIManager::drop(const std::string& name, BasePanel& panel) {
+  panelDic.erase(name);
+  world_.destroy(panel.object());
+}
+
 }  // namespace game

@@ -57,6 +57,13 @@ class UIManager {
     if (T* panel = live<T>()) hide(keyOf<T>(), *panel);
   }
 
+  // Destroys the live panel at once, without its closing animation: for a panel that goes with
+  // the scene it belongs to. The next ShowPanel<T> makes a fresh one.
+  template <typename T>
+  void DropPanel() {
+    if (T* panel = live<T>()) drop(keyOf<T>(), *panel);
+  }
+
   // The same by class name, for callers below the panel layer (through PanelRequests).
   BasePanel* ShowPanel(const std::string& className);
   void HidePanel(const std::string& className);
@@ -90,6 +97,7 @@ class UIManager {
   dl::SceneObject* instantiate(const std::string& name);
   void discard(dl::SceneObject& object, const std::string& name);
   void hide(const std::string& name, BasePanel& panel);
+  void drop(const std::string& name, BasePanel& panel);
   // Makes the canvas if it is missing (never there yet, or its world took it down).
   bool ensureCanvas();
 

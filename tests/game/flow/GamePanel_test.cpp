@@ -11,6 +11,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "game/flow/DesktopControls.h"
 #include "game/flow/GameScene.h"
+#include "game/ui/PausePanel.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/flow/MatchFixture.h"
 
@@ -150,6 +151,25 @@ TEST_F(GamePanelTest, DesktopKeysAndButtonsPlayAsTheOverlayDoes) {
   push(dl::KeyInput{"mouse left", false});
   m.frames(5);
   EXPECT_EQ(Static::bullet[0], total - 1);
+}
+
+TEST_F(GamePanelTest, APanelThatStopsTimeFreesThePointerForItsButtons) {
+  DesktopControls* desk = m.world().find("GameScene")->getComponent<DesktopControls>();
+  ASSERT_NE(desk, nullptr);
+  desk->setCaptured(true);
+  m.frames(2);
+  EXPECT_TRUE(desk->captured()) << "time runs: the pointer stays captured";
+  panel().PauseTap();
+  m.frames(1);
+  EXPECT_FALSE(desk->captured());
+  // Capturing again while paused does not hold; once time runs it does.
+  desk->setCaptured(true);
+  m.frames(1);
+  EXPECT_FALSE(desk->captured());
+  UIManager::Instance()->GetPanel<PausePanel>()->Resume();
+  desk->setCaptured(true);
+  m.frames(2);
+  EXPECT_TRUE(desk->captured());
 }
 
 TEST_F(GamePanelTest, SpaceJumps) {

@@ -11,6 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/GameInstall.h"
+#include "game/base/MatchOutcome.h"
+#include "game/economy/BrawnManager.h"
 #include "game/match/CNController.h"
 #include "game/match/CNMouseLook.h"
 #include "game/base/Static.h"
@@ -26,6 +28,8 @@ class MatchFixture {
   // Fresh data, seed 7; the class-wide match values back to their program-start state.
   explicit MatchFixture(const std::string& scene, const std::string& lang = "en") {
     Static::restoreStartValues();
+    MatchOutcome::begin();
+    BrawnManager::ResetInstance();
     WeaponManager::currentIndexWeapon = 0;
     WeaponManager::currentWeapon = nullptr;
     CNMouseLook::fireRateValue = 0.0f;

@@ -239,7 +239,7 @@ TEST_F(PlayerTest, DamageWritesHitPointsAndTheBar) {
   EXPECT_EQ(p.hp, 500);
   EXPECT_EQ(CNController::textHP->text, "500/800");
   EXPECT_FLOAT_EQ(CNController::rectHP->transform().localScale().x, 0.625f);
-  EXPECT_EQ(logged("lost panel not available"), 0);
+  EXPECT_TRUE(panels.shown.empty()) << "no lost panel while alive";
   p.resetHP();
   EXPECT_EQ(CNController::textHP->text, "HP : 800/800");
   EXPECT_FLOAT_EQ(CNController::rectHP->transform().localScale().x, 1.0f);
@@ -263,7 +263,8 @@ TEST_F(PlayerTest, LethalDamageRunsTheDeathSequenceOnce) {
   EXPECT_FLOAT_EQ(CNController::rectHP->transform().localScale().x, 0.0f);
   EXPECT_EQ(played("Sounds/PlayerHurt"), 1);
   EXPECT_EQ(played("Sounds/PlayerDeath"), 1);
-  EXPECT_EQ(logged("lost panel not available"), 1);
+  EXPECT_EQ(panels.shown, std::vector<std::string>{"LostPanel"});
+  EXPECT_EQ(MatchOutcome::result, MatchResult::Lost);
   EXPECT_EQ(told[0]->stops, 1);
   EXPECT_EQ(told[1]->stops, 1);
   EXPECT_EQ(told[2]->stops, 1);
@@ -290,10 +291,21 @@ TEST_F(PlayerTest, LethalDamageRunsTheDeathSequenceOnce) {
   p.damage(50);  // still answers the message while disabled
   EXPECT_EQ(played("Sounds/PlayerHurt"), 2) << "a further hit only hurts";
   EXPECT_EQ(played("Sounds/PlayerDeath"), 1);
-  EXPECT_EQ(logged("lost panel not available"), 1);
+  EXPECT_EQ(panels.timesShown("LostPanel"), 1) << "no second death";
   EXPECT_EQ(told[0]->stops, 1);
   EXPECT_EQ(CNController::textHP->text, "0/800");
   EXPECT_EQ(p.hp, 0);
+}
+
+TEST_F(PlayerTest, ADeathAfterTheMatchHasEndedOpensNoLostPanel) {
+  CNController& p = player();
+  frame();
+  ASSERT_TRUE(MatchOutcome::finish(world, MatchResult::Won, "WinPanel"));
+  p.PlayerDamage(900);
+  EXPECT_EQ(p.hp, 0) << "the death itself still runs";
+  EXPECT_EQ(played("Sounds/PlayerDeath"), 1);
+  EXPECT_EQ(panels.shown, std::vector<std::string>{"WinPanel"});
+  EXPECT_EQ(MatchOutcome::result, MatchResult::Won);
 }
 
 TEST_F(PlayerTest, FirstAidRaisesTheMaximumWithTheOverflow) {

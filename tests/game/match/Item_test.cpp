@@ -195,7 +195,7 @@ TEST_F(PickupTest, ADeadPlayerTakesNothing) {
   EXPECT_TRUE(kit) << "left lying";
   EXPECT_EQ(p.hp, 0);
   p.PlayerDamage(10);
-  EXPECT_EQ(logged("lost panel not available"), 1) << "no second death";
+  EXPECT_EQ(panels.shown, std::vector<std::string>{"LostPanel"}) << "no second death";
 }
 
 TEST_F(PickupTest, UnknownTypeIsRemovedWithoutEffect) {

@@ -30,6 +30,8 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
+#include "game/base/MatchOutcome.h"
+#include "game/base/PanelRequests.h"
 #include "game/match/CNController.h"
 #include "game/match/CNMouseLook.h"
 #include "game/match/ObjectPooler.h"
@@ -54,7 +56,22 @@ inline void resetMatchStatics() {
   WeaponManager::currentIndexWeapon = 0;
   WeaponManager::currentWeapon = nullptr;
   LanguageManager::mLanguage = Language::English;
+  MatchOutcome::begin();
 }
+
+// Stands in for the panel layer, which sits above the match: the panels asked for, in order.
+class RecordingPanels : public PanelRequests {
+ public:
+  void showPanel(std::string_view className) override { shown.emplace_back(className); }
+  void hidePanel(std::string_view className) override { hidden.emplace_back(className); }
+  int timesShown(std::string_view className) const {
+    int n = 0;
+    for (const std::string& s : shown) n += s == className ? 1 : 0;
+    return n;
+  }
+  std::vector<std::string> shown;
+  std::vector<std::string> hidden;
+};
 
 class MatchWorld : public ::testing::Test {
  protected:
@@ -94,6 +111,7 @@ class MatchWorld : public ::testing::Test {
     resetMatchStatics();
     world.provide<dl::Screen>(&screen);
     world.provide<dl::PlatformEventQueue>(&queue);
+    world.provide<PanelRequests>(&panels);
     audio = dl::AudioSystem::create(world, dl::AudioBackend::Null);
     // Short silent clips under the names the templates use, so nothing depends on generated files.
     for (const char* clip : {"Sounds/Footstep1", "Sounds/Footstep2", "Sounds/PlayerHurt",
@@ -169,6 +187,7 @@ class MatchWorld : public ::testing::Test {
   dl::Animations anims{world};
   dl::Renderer renderer{world, dl::RendererOptions{nullptr, &res, "screenshots"}};  // null back-end
   std::unique_ptr<dl::AudioSystem> audio;
+  RecordingPanels panels;
 };
 
 }  // namespace game::test

@@ -217,6 +217,36 @@ TEST_F(PanelTest, HideThenShowAfterTheCloseGivesAFreshInstance) {
   EXPECT_EQ(fresh->inits, 1);
 }
 
+// A panel that goes with its scene: gone at once, also in the middle of its close.
+TEST_F(PanelTest, DropDestroysAtOnceAndTheNextShowMakesAFreshInstance) {
+  for (bool closingFirst : {false, true}) {
+    SCOPED_TRACE(closingFirst ? "while closing" : "while open");
+    dl::log::clearTail();
+    TestPanel* first = ui().ShowPanel<TestPanel>();
+    ASSERT_NE(first, nullptr);
+    run(0.5);
+    first->marker = 99;
+    dl::Ref<TestPanel> old(first);
+    if (closingFirst) ui().HidePanel<TestPanel>();
+    ui().DropPanel<TestPanel>();
+    EXPECT_EQ(ui().panelDic.count("TestPanel"), 0u) << "forgotten at once";
+    TestPanel* fresh = ui().ShowPanel<TestPanel>();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, first);
+    EXPECT_EQ(fresh->marker, 7);
+    world.tick(0.02);
+    EXPECT_FALSE(old) << "destroyed at the end of the frame";
+    run(1.0);
+    EXPECT_FALSE(dl::log::contains("删除面板")) << "no close ran to its end";
+    EXPECT_EQ(ui().GetPanel<TestPanel>(), fresh) << "the old close did not take the new panel";
+    EXPECT_TRUE(fresh->object().activeInHierarchy());
+    ui().DropPanel<TestPanel>();
+    world.tick(0.02);
+  }
+  ui().DropPanel<OtherPanel>();  // not live: nothing
+  EXPECT_TRUE(ui().panelDic.empty());
+}
+
 // The libraries below the panels (the player's death, spawners) reach them by class name.
 TEST_F(PanelTest, RequestsByClassNameShareTheTypedPanels) {
   requestShowPanel(world, "TestPanel");

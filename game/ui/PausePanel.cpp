@@ -1,0 +1,70 @@
+#include "game/ui/PausePanel.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "game/host/AdShow.h"
+#include "game/ui/BKMusic.h"
+#include "game/ui/MatchExit.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+DL_REGISTER_COMPONENT(PausePanel, BasePanel) {
+  t.field("restartBtn", &PausePanel::restartBtn);
+  t.field("homeBtn", &PausePanel::homeBtn);
+  t.field("resumeBtn", &PausePanel::resumeBtn);
+  t.message("Resume", &PausePanel::Resume);
+  t.message("Restart", &PausePanel::Restart);
+  t.message("GoHome", &PausePanel::GoHome);
+}
+
+void PausePanel::Init() {
+  // A restart re-enters the level this pause interrupted.
+  MatchExit::StoreLevelScene(world());
+  if (restartBtn)
+    restartBtn->onClick.addListener([this] {
+      Restart();
+      PlayUiSound(sounds::kButton);
+    });
+  if (homeBtn)
+    homeBtn->onClick.addListener([this] {
+      GoHome();
+      PlayUiSound(sounds::kButton);
+    });
+  if (resumeBtn)
+    resumeBtn->onClick.addListener([this] {
+      Resume();
+      PlayUiSound(sounds::kButton);
+    });
+}
+
+void PausePanel::ShowPanel() {
+  BasePanel::ShowPanel();
+  world().setTimeScale(0.0);
+  AdShow::AdPause();
+  MatchExit::TellSpawners(world(), "pauseEvent");
+}
+
+void PausePanel::HidePanel(std::function<void()> cellBack) {
+  BasePanel::HidePanel(std::move(cellBack));
+  world().setTimeScale(1.0);
+  AdShow::AdInGame();
+  MatchExit::TellSpawners(world(), "continueEvent");
+}
+
+void PausePanel::Resume() {
+  if (UIManager* ui = UIManager::Instance()) ui->HidePanel<PausePanel>();
+}
+
+void PausePanel::Restart() {
+  dl::World& w = world();
+  w.setTimeScale(1.0);
+  if (!MatchExit::TakeBrawn()) return;
+  MatchExit::Leave(w, MatchExit::StoredLevelScene(w));
+  AdShow::AdInGame();
+}
+
+void PausePanel::GoHome() { MatchExit::GoHome(world()); }
+
+}  // namespace game
