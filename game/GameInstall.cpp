@@ -22,8 +22,12 @@ void install(dl::World& world, dl::Console& console) {
     bridge->setDefaultReceiver("ClientIdeMessage");
     ClientIdeSystem::UseBridge(bridge);
   }
-  if (auto* prefs = world.service<dl::PrefStore>(); prefs && world.service<dl::DeviceClock>())
+  if (auto* prefs = world.service<dl::PrefStore>(); prefs && world.service<dl::DeviceClock>()) {
     BrawnManager::UseServices(*prefs, *world.service<dl::DeviceClock>());
+    // The hub panel will own this; until it exists a fresh install still starts with full
+    // stamina and level 1, so the result panels' restart and next work. It runs only once.
+    BrawnManager::Instance().FirstRunSetup();
+  }
   dl::setPrefKeyLookup([](const std::string& key) -> std::optional<dl::PrefKeyInfo> {
     auto match = PrefKeys::find(key);
     if (!match) return std::nullopt;
