@@ -38,4 +38,18 @@ constexpr int weaponSlotOf(std::string_view name) {
   return -1;
 }
 
+// The slot of the gun with this index into Static::bullet / Static::hasGun, or -1.
+constexpr int slotOfGun(int gunIndex) {
+  if (gunIndex < 0) return -1;
+  for (int i = 0; i < static_cast<int>(kWeaponSlots.size()); ++i)
+    if (kWeaponSlots[i].gunIndex == gunIndex) return i;
+  return -1;
+}
+
+// The gun index of a slot, or -1 for the knife, the grenade and slots past the table.
+constexpr int gunOfSlot(int slot) {
+  if (slot < 0 || slot >= static_cast<int>(kWeaponSlots.size())) return -1;
+  return kWeaponSlots[static_cast<std::size_t>(slot)].gunIndex;
+}
+
 }  // namespace game

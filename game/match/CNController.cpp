@@ -25,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/match/Hud.h"
+#include "game/match/Pickups.h"
 #include "game/base/Static.h"
 #include "game/base/LanguageManager.h"
 #include "game/base/DrawnWeapon.h"
@@ -43,7 +44,6 @@ constexpr float kAimRange = 200.0f;
 constexpr float kJumpSpeed = 6.0f;
 constexpr float kRunFactor = 10.0f * 1.5f;
 constexpr float kAirAcceleration = 8.0f;
-constexpr int kFirstAid = 500;
 // The input layer's actions the body answers.
 constexpr int kJumpAction = 2;
 constexpr int kRunAction = 3;
@@ -142,7 +142,7 @@ void CNController::onDestroy() {
 bool CNController::findHud() {
   dl::World& w = world();
   const bool zh = LanguageManager::mLanguage == Language::Chinese;
-  auto text = [&](std::string_view path) -> dl::Text* {
+  auto text = [&](std::string_view path) -> dl::Ref<dl::Text> {
     dl::Transform* t = hudChild(w, path);
     return t ? t->object().getComponent<dl::Text>() : nullptr;
   };
@@ -314,7 +314,7 @@ void CNController::resetHP() {
 }
 
 void CNController::incHP() {
-  hp += kFirstAid;
+  hp += pickupOf(ItemType::FIRSTAIDKIT)->amount;
   if (hp > HP) HP = hp;  // the overflow raises the maximum
   scaleBar();
   writeHp(fmt::format("HP : {}/{}", hp, HP));
@@ -335,10 +335,11 @@ dl::Routine CNController::toastRoutine(std::string str) {
   if (textToast) textToast->setActive(false);
 }
 
-void CNController::addAmmo(int gunIndex, int amount, int slot) {
-  Static::bullet[static_cast<std::size_t>(gunIndex)] += amount;
+void CNController::addAmmo(ItemType type) {
+  const PickupKind& kind = *pickupOf(type);
+  Static::bullet[static_cast<std::size_t>(kind.gunIndex)] += kind.amount;
   // The drawn gun keeps its own reserve, which grows with the total.
-  if (DrawnWeapon::slot == slot) sendUpdateBullet(amount);
+  if (DrawnWeapon::slot == slotOfGun(kind.gunIndex)) sendUpdateBullet(kind.amount);
 }
 
 void CNController::sendUpdateBullet(int amount) {
@@ -347,30 +348,31 @@ void CNController::sendUpdateBullet(int amount) {
 }
 
 void CNController::addPistol() {
-  addAmmo(0, 80, 1);
+  addAmmo(ItemType::PISTOL);
 }
 void CNController::addAK47() {
-  addAmmo(1, 50, 2);
+  addAmmo(ItemType::AK47);
 }
 void CNController::addM4A1RedDragon() {
-  addAmmo(2, 50, 3);
+  addAmmo(ItemType::M4A1);
 }
 void CNController::addM4A1DK() {
-  addAmmo(3, 50, 4);
+  addAmmo(ItemType::MA412);
 }
 void CNController::add2Gun() {
-  addAmmo(4, 80, 5);
+  addAmmo(ItemType::TWOGUN);
 }
 void CNController::addShotGun() {
-  addAmmo(5, 5, 6);
+  addAmmo(ItemType::SHOTGUN);
 }
 
 void CNController::addPumpkin() {
   // With the grenade drawn, its handler adds to the count; otherwise it is added here.
+  const int grenades = pickupOf(ItemType::PUMPKIN)->amount;
   if (DrawnWeapon::slot == kGrenadeSlot)
-    sendUpdateBullet(5);
+    sendUpdateBullet(grenades);
   else
-    Static::numGrenade += 5;
+    Static::numGrenade += grenades;
 }
 
 }  // namespace game

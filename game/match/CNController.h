@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
 namespace dl {
@@ -21,18 +22,20 @@ class Joystick;
 
 namespace game {
 
+enum class ItemType : int;
+
 class CNController : public dl::Behaviour {
   DL_COMPONENT(CNController)
  public:
   // The running match's player and its HUD labels; enemies, spawners and weapons write to
-  // them without holding the player.
-  static inline CNController* ins = nullptr;
-  static inline dl::Text* textScore = nullptr;
-  static inline dl::Text* textHP = nullptr;
-  static inline dl::Text* textAmmo = nullptr;
-  static inline dl::Text* textLevel = nullptr;
-  static inline dl::Text* textEnemy = nullptr;
-  static inline dl::RectTransform* rectHP = nullptr;
+  // them without holding the player. Each reads null once what it names is destroyed.
+  static inline dl::Ref<CNController> ins;
+  static inline dl::Ref<dl::Text> textScore;
+  static inline dl::Ref<dl::Text> textHP;
+  static inline dl::Ref<dl::Text> textAmmo;
+  static inline dl::Ref<dl::Text> textLevel;
+  static inline dl::Ref<dl::Text> textEnemy;
+  static inline dl::Ref<dl::RectTransform> rectHP;
 
   float movementSpeed = 5.0f;
   float inAirControl = 0.1f;
@@ -95,7 +98,8 @@ class CNController : public dl::Behaviour {
   void writeHp(const std::string& text);
   void scaleBar();
   void deathSequence();
-  void addAmmo(int gunIndex, int amount, int slot);
+  // The pickup row's bullets onto its gun's total, and onto the drawn gun's reserve.
+  void addAmmo(ItemType type);
   void sendUpdateBullet(int amount);
   dl::Routine footstep();
   dl::Routine toastRoutine(std::string str);

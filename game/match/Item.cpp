@@ -6,6 +6,7 @@
 #include "game/match/AudioEffect.h"
 #include "game/match/CNController.h"
 #include "game/match/ObjectPooler.h"
+#include "game/match/Pickups.h"
 #include "game/match/TextEffect.h"
 #include "game/base/LanguageManager.h"
 #include "game/base/Tags.h"
@@ -14,24 +15,6 @@
 namespace game {
 
 namespace {
-
-struct Pickup {
-  void (CNController::*take)();
-  const char* chinese;
-  const char* english;
-};
-
-// By ItemType.
-constexpr Pickup kPickups[] = {
-    {&CNController::addPistol, "+80子弹 手枪", "+80 bullet PISTOL"},
-    {&CNController::addAK47, "+50子弹 AK47帕拉丁", "+50 Bullet M4A1 Paradin"},
-    {&CNController::addM4A1RedDragon, "+50子弹 汤姆逊红龙", "+50 Bullet M4A1 Red Dragon"},
-    {&CNController::addM4A1DK, "+ 50子弹 M4A1黑暗骑士", "+50 Bullet M4A1 DarkKnight"},
-    {&CNController::add2Gun, "+80子弹 双枪MP5", "+80 Bullet Two Gun"},
-    {&CNController::addShotGun, "+5 火箭", "+5 rocket"},
-    {&CNController::addPumpkin, "+5 手雷", "+5 grenade"},
-    {&CNController::incHP, "+500 生命值", "+500 HP"},
-};
 
 AudioEffect* sceneAudioEffect(dl::World& world) {
   dl::SceneObject* o = world.find("AudioEffect");
@@ -67,11 +50,9 @@ void Item::onTriggerEnter(dl::Component& otherCollider) {
   taken_ = true;
   if (!audioEffect) audioEffect = sceneAudioEffect(world());  // it may come later in the scene
   if (audioEffect) audioEffect->playItemSound();
-  const int type = static_cast<int>(itemType);
-  if (type >= 0 && type < static_cast<int>(std::size(kPickups))) {
-    const Pickup& p = kPickups[type];
-    (player->*p.take)();
-    showText(otherCollider, LanguageManager::mLanguage == Language::Chinese ? p.chinese : p.english);
+  if (const PickupKind* kind = pickupOf(itemType)) {
+    (player->*kind->take)();
+    showText(otherCollider, pickupText(*kind, LanguageManager::mLanguage));
   }
   world().destroy(object());
 }
@@ -82,7 +63,7 @@ void Item::showText(const dl::Component& playerCollider, const std::string& str)
   if (!o) return;  // the pickup counts without its floating text
   const dl::Transform& t = playerCollider.transform();
   if (auto* effect = o->getComponent<TextEffect>()) {
-    effect->pos3D = t.position() + t.forward() * 10.0f + dl::Vec3(0.0f, -2.0f, 0.0f);
+    effect->pos3D = t.position() + t.forward() * kTextAhead + dl::Vec3(0.0f, -kTextBelow, 0.0f);
     effect->timeShowText = kTextSeconds;
     dl::Text* label = effect->text ? effect->text : o->getComponent<dl::Text>();
     if (label) label->text = str;

@@ -29,6 +29,9 @@ class Item : public dl::Behaviour {
  public:
   static constexpr float kSpinDegreesPerSecond = 30.0f;
   static constexpr float kTextSeconds = 2.2f;
+  // The floating text follows a point this far ahead of the player and this far down.
+  static constexpr float kTextAhead = 10.0f;
+  static constexpr float kTextBelow = 2.0f;
 
   ItemType itemType = ItemType::PISTOL;
   AudioEffect* audioEffect = nullptr;  // on the object "AudioEffect"

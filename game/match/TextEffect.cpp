@@ -25,13 +25,9 @@ DL_REGISTER_COMPONENT(TextEffect, dl::Behaviour) {
 }
 
 dl::Transform* TextEffect::parentTransform(dl::World& world) {
-  if (pr && pr == foundPr_ && !foundPrObject_) pr = nullptr;
-  if (!pr) {
-    pr = hudChild(world, "HPEnemy");
-    foundPr_ = pr;
-    foundPrObject_ = pr ? &pr->object() : nullptr;
-  }
-  return pr;
+  if (!pr)
+    if (dl::Transform* found = hudChild(world, "HPEnemy")) pr = &found->object();
+  return pr ? &pr->transform() : nullptr;
 }
 
 void TextEffect::onCreate() {

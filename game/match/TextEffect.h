@@ -16,7 +16,8 @@ namespace game {
 class TextEffect : public dl::Behaviour {
   DL_COMPONENT(TextEffect)
  public:
-  static inline dl::Transform* pr = nullptr;  // "Canvas/HPEnemy"
+  // "Canvas/HPEnemy", the floating texts' parent; reads null once that HUD is gone.
+  static inline dl::Ref<dl::SceneObject> pr;
 
   dl::Vec3 pos3D{0, 0, 0};
   dl::Text* text = nullptr;
@@ -30,12 +31,9 @@ class TextEffect : public dl::Behaviour {
   void onFrame() override;
 
  private:
-  // pr, or "Canvas/HPEnemy" when pr is unset or the HUD it was found on is gone.
+  // pr's transform, looking "Canvas/HPEnemy" up again when pr is unset or gone.
   static dl::Transform* parentTransform(dl::World& world);
 
-  // Which HUD object pr was found on, so a later scene does not use a freed one.
-  static inline dl::Transform* foundPr_ = nullptr;
-  static inline dl::Ref<dl::SceneObject> foundPrObject_;
   dl::Ref<dl::Camera> camera_;
 };
 

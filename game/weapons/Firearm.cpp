@@ -19,6 +19,12 @@
 
 namespace game {
 
+namespace {
+
+constexpr float kFullTurn = 360.0f;  // the flash's roll is any angle of a turn
+
+}  // namespace
+
 DL_REGISTER_COMPONENT(Firearm, dl::Behaviour) {
   t.field("weaponAnim", &Firearm::weaponAnim);
   t.field("soundDraw", &Firearm::soundDraw);
@@ -35,6 +41,11 @@ DL_REGISTER_COMPONENT(Firearm, dl::Behaviour) {
   t.field("reloadTime", &Firearm::reloadTime);
   t.field("reloadAnimSpeed", &Firearm::reloadAnimSpeed);
   t.field("drawTime", &Firearm::drawTime);
+  t.field("spread", &Firearm::spread);
+  t.field("aimRange", &Firearm::aimRange);
+  t.field("shotForce", &Firearm::shotForce);
+  t.field("emptyClickTime", &Firearm::emptyClickTime);
+  t.field("kickDecay", &Firearm::kickDecay);
   t.field("bulletsLeft", &Firearm::bulletsLeft);
   t.field("numBullet", &Firearm::numBullet);
   t.message("DrawWeapon", &Firearm::DrawWeapon);
@@ -68,7 +79,7 @@ void Firearm::onStart() {
 }
 
 void Firearm::onFrame() {
-  if (CNMouseLook::fireRateValue > 0.0f) CNMouseLook::fireRateValue -= kickDecay() * time().dt();
+  if (CNMouseLook::fireRateValue > 0.0f) CNMouseLook::fireRateValue -= kickDecay * time().dt();
 }
 
 void Firearm::onAfterFrame() {
@@ -78,7 +89,7 @@ void Firearm::onAfterFrame() {
 
 void Firearm::showFlash(bool on, bool roll) {
   if (muzzleFlash) {
-    if (roll) muzzleFlash->transform().rotate(dl::Vec3(0.0f, 0.0f, dl::Random::range(0.0f, 360.0f)));
+    if (roll) muzzleFlash->transform().rotate(dl::Vec3(0.0f, 0.0f, dl::Random::range(0.0f, kFullTurn)));
     muzzleFlash->setEnabled(on);
   }
   if (muzzleLight) muzzleLight->setEnabled(on);
@@ -108,10 +119,18 @@ dl::Vec3 Firearm::spreadDirection(float rx, float ry, const dl::Transform* basis
   return t.transformDirection(dl::Vec3(rx, ry, 1.0f));
 }
 
+float Firearm::spreadOffset(float factor) const {
+  return dl::Random::range(-spread, spread) * factor;
+}
+
+bool Firearm::hasGunIndex() const {
+  return indexBullet >= 0 && indexBullet < static_cast<int>(Static::bullet.size());
+}
+
 dl::Vec3 Firearm::aimDirection(const dl::Vec3& origin, const dl::Vec3& d) const {
   dl::PhysicsWorld* physics = world().service<dl::PhysicsWorld>();
   if (!physics) return d;
-  const auto hit = physics->raycast(origin, d, 100.0f, static_cast<dl::LayerMask>(layerMask));
+  const auto hit = physics->raycast(origin, d, aimRange, static_cast<dl::LayerMask>(layerMask));
   if (!hit) return d;
   const float len = dl::distance(origin, hit->point);
   return len > 1e-6f ? (hit->point - origin) / len : d;

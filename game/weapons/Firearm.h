@@ -35,6 +35,13 @@ class Firearm : public dl::Behaviour {
   float reloadTime = 3.0f;
   float reloadAnimSpeed = 1.2f;
   float drawTime = 1.5f;
+  // Half-width of the random aim offset on each axis of the view (the pistol and the launcher
+  // scale it by a factor of their own).
+  float spread = 0.02f;
+  float aimRange = 100.0f;      // length of the aiming ray from the muzzle
+  float shotForce = 6000.0f;    // push on the projectile for one physics step, per unit of direction
+  float emptyClickTime = 0.2f;  // length of the empty click; presses during it click no more
+  float kickDecay = 10.0f;      // degrees of camera kick worn off per second while drawn
   int bulletsLeft = 0;  // magazine
   int numBullet = 0;    // reserve
   int m_LastFrameShot = -10;
@@ -61,8 +68,6 @@ class Firearm : public dl::Behaviour {
   virtual dl::Routine OutOfAmmo() = 0;
   // The model draw: the draw clip and sound, no shots for drawTime.
   virtual dl::Routine DrawWeapon1();
-  // Degrees of kick taken off per second while this gun is drawn.
-  virtual float kickDecay() const { return 10.0f; }
   // Shows or hides the flash renderers and lights; `roll` turns the first flash.
   virtual void showFlash(bool on, bool roll);
 
@@ -79,12 +84,14 @@ class Firearm : public dl::Behaviour {
   void spendBullet();
   // `local` turned into world space by `basis` (the camera, or this weapon without one).
   dl::Vec3 spreadDirection(float rx, float ry, const dl::Transform* basis) const;
-  // Towards what the ray from `origin` along `d` hits within 100 units, else `d`.
+  // A random offset in [-spread, spread] on one axis, times `factor`.
+  float spreadOffset(float factor = 1.0f) const;
+  // Towards what the ray from `origin` along `d` hits within aimRange, else `d`.
   dl::Vec3 aimDirection(const dl::Vec3& origin, const dl::Vec3& d) const;
   dl::Vec3 muzzlePosition(const dl::MeshRenderer* flash) const;
   void crossFade(const char* clip);
   void playClip(const char* clip, bool stopAll);
-  bool hasGunIndex() const { return indexBullet >= 0 && indexBullet < 6; }
+  bool hasGunIndex() const;
 };
 
 }  // namespace game

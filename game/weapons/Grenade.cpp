@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
+#include "game/base/PoolKeys.h"
 #include "game/match/CNController.h"
 #include "game/base/Static.h"
 #include "game/base/LanguageManager.h"
@@ -16,6 +17,12 @@ DL_REGISTER_COMPONENT(Grenade, dl::Behaviour) {
   t.field("Throw", &Grenade::Throw);
   t.field("soundDraw", &Grenade::soundDraw);
   t.field("soundAxeSlash", &Grenade::soundAxeSlash);
+  t.field("drawTime", &Grenade::drawTime);
+  t.field("pullTime", &Grenade::pullTime);
+  t.field("releaseTime", &Grenade::releaseTime);
+  t.field("recoverTime", &Grenade::recoverTime);
+  t.field("throwForce", &Grenade::throwForce);
+  t.field("throwLift", &Grenade::throwLift);
   t.message("DrawWeapon", &Grenade::DrawWeapon);
   t.message("ThrowGrenadeStart", &Grenade::ThrowGrenadeStart);
   t.message("updateBullet", &Grenade::updateBullet);
@@ -61,17 +68,17 @@ dl::Routine Grenade::DrawWeapon1() {
     if (!soundDraw.empty()) source->play();
   }
   play("deploy");
-  co_await dl::waitSeconds(0.8f);
+  co_await dl::waitSeconds(drawTime);
 }
 
 dl::Routine Grenade::throwRoutine() {
   play("pullin");
-  co_await dl::waitSeconds(1.4f);
+  co_await dl::waitSeconds(pullTime);
   play(Throw);
   playOnHolder(*this, soundAxeSlash);
-  co_await dl::waitSeconds(0.1f);
+  co_await dl::waitSeconds(releaseTime);
   startRoutine(launch());
-  co_await dl::waitSeconds(0.5f);
+  co_await dl::waitSeconds(recoverTime);
   play("idle");
   inAttack = false;
   if (Static::numGrenade > 0) --Static::numGrenade;
@@ -79,9 +86,9 @@ dl::Routine Grenade::throwRoutine() {
 }
 
 dl::Routine Grenade::launch() {
-  const dl::Vec3 force = transform().forward() * 220.0f + dl::Vec3(0.0f, 150.0f, 0.0f);
-  launchFromPool("Pumpkin", transform().position(), force);
-  co_await dl::waitSeconds(0.5f);
+  const dl::Vec3 force = transform().forward() * throwForce + dl::Vec3(0.0f, throwLift, 0.0f);
+  launchFromPool(pool::kPumpkin, transform().position(), force);
+  co_await dl::waitSeconds(recoverTime);  // the launch's own wait, alongside the throw's
 }
 
 }  // namespace game

@@ -19,6 +19,12 @@ class Grenade : public dl::Behaviour {
   std::string Throw = "throw";
   std::string soundDraw;
   std::string soundAxeSlash;  // the throw
+  float drawTime = 0.8f;      // the "deploy" clip's wait
+  float pullTime = 1.4f;      // wind-up, from the press to the throwing clip
+  float releaseTime = 0.1f;   // from the throwing clip to the object leaving
+  float recoverTime = 0.5f;   // from the object leaving to "idle" and the count going down
+  float throwForce = 220.0f;  // push along the grenade's forward direction, for one physics step
+  float throwLift = 150.0f;   // upward push added to it
 
   void DrawWeapon();
   // One press of the attack button; a press during a throw starts another alongside it.

@@ -9,6 +9,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Text.h"
+#include "game/base/PoolKeys.h"
+#include "game/base/Tags.h"
 #include "game/match/CNController.h"
 #include "game/weapons/WeaponSupport.h"
 
@@ -25,6 +27,10 @@ DL_REGISTER_COMPONENT(Knife, dl::Behaviour) {
   t.field("soundAxeSlash", &Knife::soundAxeSlash);
   t.field("layerMask", &Knife::layerMask);
   t.field("fireRate", &Knife::fireRate);
+  t.field("rayRange", &Knife::rayRange);
+  t.field("drawTime", &Knife::drawTime);
+  t.field("hitDelay", &Knife::hitDelay);
+  t.field("recoverTime", &Knife::recoverTime);
   t.message("DrawWeapon", &Knife::DrawWeapon);
   t.message("MeleeAttackStart", &Knife::MeleeAttackStart);
 }
@@ -68,7 +74,7 @@ std::string Knife::AnimaStr(const dl::Animation* obj, const std::string& name) {
 dl::Routine Knife::DrawWeapon1() {
   playOnHolder(*this, soundDraw);
   if (weaponAnim) weaponAnim->play(AnimaStr(weaponAnim, DrawAnimation), dl::PlayMode::StopAll);
-  co_await dl::waitSeconds(1.0f);
+  co_await dl::waitSeconds(drawTime);
   if (weaponAnim) weaponAnim->crossFade(AnimaStr(weaponAnim, "idle"));
 }
 
@@ -84,7 +90,7 @@ dl::Routine Knife::attack() {
     const int last = static_cast<int>(axeHit.size()) - 1;
     weaponAnim->crossFade(axeHit[static_cast<std::size_t>(dl::Random::range(0, last))]);
   }
-  co_await dl::waitSeconds(0.5f);
+  co_await dl::waitSeconds(hitDelay);
   playOnHolder(*this, soundAxeSlash);
   startRoutine(hit());
 }
@@ -94,20 +100,20 @@ dl::Routine Knife::hit() {
   const dl::Transform* cam = mainCameraTransform(world());
   if (physics && cam) {
     const auto found =
-        physics->raycast(cam->position(), cam->forward(), 1000.0f, static_cast<dl::LayerMask>(layerMask));
+        physics->raycast(cam->position(), cam->forward(), rayRange, static_cast<dl::LayerMask>(layerMask));
     if (found && found->distance < meleeAttackRange && found->object) {
       dl::SceneObject& target = *found->object;
-      if (target.compareTag("Terrain"))
-        placeFromPool("Smoke", found->point);
-      else if (target.compareTag("Enemy"))
-        placeFromPool("Blood", found->point);
+      if (target.compareTag(tags::kTerrain))
+        placeFromPool(pool::kSmoke, found->point);
+      else if (target.compareTag(tags::kEnemy))
+        placeFromPool(pool::kBlood, found->point);
       const int amount = static_cast<int>(meleeDamage);
       world().sendMessageUpwards(target, dl::MessageId("damage"), amount,
                                  dl::SendOptions::DontRequireReceiver);
     }
   }
   if (weaponAnim) weaponAnim->crossFade(idleAnim);
-  co_await dl::waitSeconds(0.5f);
+  co_await dl::waitSeconds(recoverTime);
   inAttack = false;
 }
 

@@ -29,6 +29,10 @@ class Knife : public dl::Behaviour {
   std::string soundAxeSlash;
   int layerMask = static_cast<int>(dl::kDefaultRaycastLayers);
   float fireRate = 1.5f;
+  float rayRange = 1000.0f;  // the hit ray's length; only hits within meleeAttackRange cut
+  float drawTime = 1.0f;     // the draw clip before the idle
+  float hitDelay = 0.5f;     // from the swing to the hit test
+  float recoverTime = 0.5f;  // from the hit test to the end of the attack
   float nextFireTime = 0.0f;
 
   void DrawWeapon();

@@ -6,6 +6,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/TrailRenderer.h"
+#include "game/base/PoolKeys.h"
+#include "game/base/Tags.h"
 #include "game/weapons/WeaponSupport.h"
 
 namespace game {
@@ -57,19 +59,19 @@ void MyBullet::onHit(dl::SceneObject& other) {
 }
 
 void MyBullet::hitNormal(dl::SceneObject& other) {
-  placeFromPool(other.compareTag("Terrain") ? "Smoke" : "Blood", transform().position());
+  placeFromPool(other.compareTag(tags::kTerrain) ? pool::kSmoke : pool::kBlood, transform().position());
   world().sendMessage(other, "damage", damage, dl::SendOptions::DontRequireReceiver);
 }
 
 void MyBullet::explode() {
   const dl::Vec3 at = transform().position();
-  placeFromPool("Explosion", at);
+  placeFromPool(pool::kExplosion, at);
   dl::PhysicsWorld* physics = world().service<dl::PhysicsWorld>();
   if (!physics) return;
   physics->overlapSphere(at, radius, inBlast_);
   for (dl::Collider* c : inBlast_) {
     dl::SceneObject& hit = c->object();
-    if (!hit.compareTag("Terrain"))
+    if (!hit.compareTag(tags::kTerrain))
       world().sendMessage(hit, "damage", damage, dl::SendOptions::DontRequireReceiver);
   }
 }

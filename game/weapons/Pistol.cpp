@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "game/base/PoolKeys.h"
 #include "game/match/CNMouseLook.h"
 #include "game/weapons/WeaponSupport.h"
 
@@ -12,12 +13,18 @@ namespace game {
 DL_REGISTER_COMPONENT(Pistol, Firearm) {
   t.field("soundReload2", &Pistol::soundReload2);
   t.field("triggerTime", &Pistol::triggerTime);
+  t.field("shotKick", &Pistol::shotKick);
+  t.field("settleTime", &Pistol::settleTime);
+  t.field("reloadSound2Lead", &Pistol::reloadSound2Lead);
+  t.field("readyTime", &Pistol::readyTime);
 }
 
 Pistol::Pistol() {
   bulletsPerMag = 20;
   reloadTime = 3.0f;
   reloadAnimSpeed = 1.2f;
+  spread = 0.01f;
+  kickDecay = 10.1f;
 }
 
 void Pistol::fireSemi() {
@@ -29,18 +36,18 @@ void Pistol::fireSemi() {
 }
 
 dl::Routine Pistol::fireOneBullet() {
-  const float rx = dl::Random::range(-0.01f, 0.01f) * triggerTime;
-  const float ry = dl::Random::range(-0.01f, 0.01f) * triggerTime;
+  const float rx = spreadOffset(triggerTime);
+  const float ry = spreadOffset(triggerTime);
   const dl::Vec3 d = spreadDirection(rx, ry, mainCameraTransform(world()));
   const dl::Vec3 o = muzzlePosition(muzzleFlash);
   playOnHolder(*this, soundFire);
   m_LastFrameShot = static_cast<int>(time().frameCount);
   playClip("shoot", true);
   const dl::Vec3 p = aimDirection(o, d);
-  if (!launchFromPool("Bullet", o, 6000.0f * p)) co_return;
+  if (!launchFromPool(pool::kBullet, o, shotForce * p)) co_return;
   spendBullet();
-  CNMouseLook::fireRateValue = 1.2f;  // the pistol sets its kick rather than adding to it
-  co_await dl::waitSeconds(0.3f);
+  CNMouseLook::fireRateValue = shotKick;  // the pistol sets its kick rather than adding to it
+  co_await dl::waitSeconds(settleTime);
   crossFade("idle1");
   if (bulletsLeft == 0 && numBullet > 0) startRoutine(Reload());
 }
@@ -57,9 +64,9 @@ dl::Routine Pistol::Reload() {
   }
   crossFade("reload");
   playOnHolder(*this, soundReload);
-  co_await dl::waitSeconds(reloadTime - 1.0f);
+  co_await dl::waitSeconds(reloadTime - reloadSound2Lead);
   playOnHolder(*this, soundReload2);
-  co_await dl::waitSeconds(1.0f);
+  co_await dl::waitSeconds(reloadSound2Lead);
   crossFade("idle1");
   refill();
   showAmmo();
@@ -75,7 +82,7 @@ dl::Routine Pistol::OutOfAmmo() {
       audio->playClipAtPoint(soundEmpty, transform().position());
   if (weaponAnim) weaponAnim->rewind("shoot1");
   playClip("shoot1", false);
-  co_await dl::waitSeconds(0.2f);
+  co_await dl::waitSeconds(emptyClickTime);
   playing = false;
   crossFade("idle1");
 }
@@ -83,7 +90,7 @@ dl::Routine Pistol::OutOfAmmo() {
 dl::Routine Pistol::DrawWeapon1() {
   draw = true;
   playOnHolder(*this, soundDraw);
-  co_await dl::waitSeconds(1.0f);
+  co_await dl::waitSeconds(readyTime);
   crossFade("idle1");
   draw = false;
   reloading = false;

@@ -14,6 +14,10 @@ class Pistol : public Firearm {
 
   std::string soundReload2;
   float triggerTime = 0.86f;  // factor on the spread
+  float shotKick = 1.2f;         // the camera kick a shot sets (not adds)
+  float settleTime = 0.3f;       // after a shot, before the pistol settles or reloads
+  float reloadSound2Lead = 1.0f;  // soundReload2 plays this long before the refill
+  float readyTime = 1.0f;        // the draw's length; drawTime is not the pistol's
 
   void fireSemi() override;
 
@@ -22,7 +26,6 @@ class Pistol : public Firearm {
   dl::Routine Reload() override;
   dl::Routine OutOfAmmo() override;
   dl::Routine DrawWeapon1() override;
-  float kickDecay() const override { return 10.1f; }
 };
 
 }  // namespace game

@@ -3,16 +3,25 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "game/base/PoolKeys.h"
 #include "game/match/CNMouseLook.h"
 #include "game/weapons/WeaponSupport.h"
 
 namespace game {
 
-DL_REGISTER_COMPONENT(ShotGun, Firearm) {}
+DL_REGISTER_COMPONENT(ShotGun, Firearm) {
+  t.field("spreadScale", &ShotGun::spreadScale);
+  t.field("shotKick", &ShotGun::shotKick);
+  t.field("settleTime", &ShotGun::settleTime);
+  t.field("reloadSoundDelay", &ShotGun::reloadSoundDelay);
+  t.field("reloadAfterSound", &ShotGun::reloadAfterSound);
+}
 
 ShotGun::ShotGun() {
   bulletsPerMag = 5;
   drawTime = 1.5f;
+  spread = 0.01f;
+  shotForce = 600.0f;
 }
 
 void ShotGun::fireSemi() {
@@ -30,8 +39,8 @@ dl::Routine ShotGun::fireOneBullet() {
     if (bulletsLeft <= 0) startRoutine(OutOfAmmo());
     co_return;
   }
-  const float rx = dl::Random::range(-0.01f, 0.01f) * 5.0f;
-  const float ry = dl::Random::range(-0.01f, 0.01f) * 5.0f;
+  const float rx = spreadOffset(spreadScale);
+  const float ry = spreadOffset(spreadScale);
   const dl::Vec3 d = spreadDirection(rx, ry, &transform());
   const dl::Vec3 o = muzzlePosition(muzzleFlash);
   playOnHolder(*this, soundFire);
@@ -39,12 +48,12 @@ dl::Routine ShotGun::fireOneBullet() {
   if (weaponAnim) weaponAnim->rewind("shoot2");
   playClip("shoot2", false);
   // Without a free rocket nothing is spent, but the launcher still goes through its tail.
-  if (launchFromPool("BulletRocket", o, 600.0f * d)) {
+  if (launchFromPool(pool::kBulletRocket, o, shotForce * d)) {
     spendBullet();
-    CNMouseLook::fireRateValue += 1.8f;
+    CNMouseLook::fireRateValue += shotKick;
   }
   showAmmo();
-  co_await dl::waitSeconds(2.0f);
+  co_await dl::waitSeconds(settleTime);
   crossFade("idle");
   if (bulletsLeft == 0 && numBullet > 0) startRoutine(Reload());
 }
@@ -53,9 +62,9 @@ dl::Routine ShotGun::Reload() {
   if (reloading) co_return;
   reloading = true;
   playClip("reload", true);
-  co_await dl::waitSeconds(0.2f);
+  co_await dl::waitSeconds(reloadSoundDelay);
   playOnHolder(*this, soundReload);
-  co_await dl::waitSeconds(0.8f);
+  co_await dl::waitSeconds(reloadAfterSound);
   crossFade("idle");
   refill();
   showAmmo();
@@ -67,7 +76,7 @@ dl::Routine ShotGun::OutOfAmmo() {
   playing = true;
   playOnHolder(*this, soundEmpty);
   playClip("shoot_empty", false);
-  co_await dl::waitSeconds(0.2f);
+  co_await dl::waitSeconds(emptyClickTime);
   playing = false;
   crossFade("idle");
 }

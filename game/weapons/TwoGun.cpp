@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/base/PoolKeys.h"
 #include "game/match/CNMouseLook.h"
 #include "game/weapons/WeaponSupport.h"
 
@@ -14,6 +15,7 @@ DL_REGISTER_COMPONENT(TwoGun, Firearm) {
   t.field("muzzleFlash2", &TwoGun::muzzleFlash2);
   t.field("muzzleLight2", &TwoGun::muzzleLight2);
   t.field("leftRightGun", &TwoGun::leftRightGun);
+  t.field("leftShockValue", &TwoGun::leftShockValue);
 }
 
 TwoGun::TwoGun() {
@@ -27,8 +29,8 @@ dl::Routine TwoGun::fireOneBullet() {
   }
   const bool left = leftRightGun;
   leftRightGun = !leftRightGun;
-  const float rx = dl::Random::range(-0.02f, 0.02f);
-  const float ry = dl::Random::range(-0.02f, 0.02f);
+  const float rx = spreadOffset();
+  const float ry = spreadOffset();
   const dl::Vec3 d = spreadDirection(rx, ry, mainCameraTransform(world()));
   const dl::Vec3 o = muzzlePosition(left ? muzzleFlash2 : muzzleFlash);
   playOnHolder(*this, soundFire);
@@ -37,9 +39,9 @@ dl::Routine TwoGun::fireOneBullet() {
   if (weaponAnim) weaponAnim->rewind(clip);
   playClip(clip, false);
   const dl::Vec3 p = aimDirection(o, d);
-  if (!launchFromPool("Bullet", o, 6000.0f * p)) co_return;
+  if (!launchFromPool(pool::kBullet, o, shotForce * p)) co_return;
   spendBullet();
-  CNMouseLook::fireRateValue += left ? 1.2f : shockValue;
+  CNMouseLook::fireRateValue += left ? leftShockValue : shockValue;
   if (bulletsLeft == 0 && numBullet > 0)
     startRoutine(Reload());
   else
@@ -57,7 +59,7 @@ dl::Routine TwoGun::OutOfAmmo() {
     weaponAnim->rewind("shoot_right");
     crossFade("shoot_right");
   }
-  co_await dl::waitSeconds(0.2f);
+  co_await dl::waitSeconds(emptyClickTime);
   playing = false;
   crossFade("idle1");
 }

@@ -30,8 +30,8 @@ void WeaponManager::changeWeapon() {
   for (;;) {
     ++currentIndexWeapon;
     const int slot = currentIndexWeapon;
-    if (slot >= 1 && slot <= 6) {
-      if (Static::hasGun[static_cast<std::size_t>(slot - 1)]) break;
+    if (const int gun = gunOfSlot(slot); gun >= 0) {
+      if (Static::hasGun[static_cast<std::size_t>(gun)]) break;
     } else if (slot == kGrenadeSlot) {
       if (Static::numGrenade > 0) break;
     } else {

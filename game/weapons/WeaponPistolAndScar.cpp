@@ -3,6 +3,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "game/base/PoolKeys.h"
 #include "game/match/CNMouseLook.h"
 #include "game/weapons/WeaponSupport.h"
 
@@ -15,8 +16,8 @@ dl::Routine WeaponPistolAndScar::fireOneBullet() {
     if (bulletsLeft <= 0) startRoutine(OutOfAmmo());
     co_return;
   }
-  const float rx = dl::Random::range(-0.02f, 0.02f);
-  const float ry = dl::Random::range(-0.02f, 0.02f);
+  const float rx = spreadOffset();
+  const float ry = spreadOffset();
   const dl::Vec3 d = spreadDirection(rx, ry, mainCameraTransform(world()));
   const dl::Vec3 o = muzzlePosition(muzzleFlash);
   playOnHolder(*this, soundFire);
@@ -24,7 +25,7 @@ dl::Routine WeaponPistolAndScar::fireOneBullet() {
   if (weaponAnim) weaponAnim->rewind("shoot1_2");
   playClip("shoot1_2", false);
   const dl::Vec3 p = aimDirection(o, d);
-  if (!launchFromPool("Bullet", o, 6000.0f * p)) co_return;  // nothing free: no shot, nothing spent
+  if (!launchFromPool(pool::kBullet, o, shotForce * p)) co_return;  // nothing free: no shot, nothing spent
   spendBullet();
   CNMouseLook::fireRateValue += shockValue;
   if (bulletsLeft == 0 && numBullet > 0)
@@ -40,7 +41,7 @@ dl::Routine WeaponPistolAndScar::OutOfAmmo() {
   playOnHolder(*this, soundEmpty);
   if (weaponAnim) weaponAnim->rewind("shoot1");
   playClip("shoot1", false);
-  co_await dl::waitSeconds(0.2f);
+  co_await dl::waitSeconds(emptyClickTime);
   playing = false;
   crossFade("idle1");
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
+#include "game/base/Tags.h"
 #include "game/match/ObjectPooler.h"
 
 namespace game {
@@ -20,7 +21,7 @@ void playOnHolder(const dl::Component& weapon, const std::string& clip) {
 }
 
 dl::Transform* mainCameraTransform(const dl::World& world) {
-  dl::SceneObject* cam = world.findWithTag("MainCamera");
+  dl::SceneObject* cam = world.findWithTag(tags::kMainCamera);
   return cam ? &cam->transform() : nullptr;
 }
 

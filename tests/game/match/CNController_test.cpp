@@ -245,6 +245,38 @@ TEST_F(PlayerTest, DamageWritesHitPointsAndTheBar) {
   EXPECT_FLOAT_EQ(CNController::rectHP->transform().localScale().x, 1.0f);
 }
 
+TEST_F(PlayerTest, AHudDestroyedUnderThePlayerLeavesNullLabelsThatEveryWriterSkips) {
+  CNController& p = player();
+  frame();
+  ASSERT_TRUE(CNController::textScore && CNController::textHP && CNController::textAmmo && CNController::textLevel &&
+              CNController::textEnemy && CNController::rectHP);
+  world.destroy(*world.find("Canvas"));
+  frame();
+  const std::pair<const char*, bool> labels[] = {
+      {"textScore", static_cast<bool>(CNController::textScore)},
+      {"textHP", static_cast<bool>(CNController::textHP)},
+      {"textAmmo", static_cast<bool>(CNController::textAmmo)},
+      {"textLevel", static_cast<bool>(CNController::textLevel)},
+      {"textEnemy", static_cast<bool>(CNController::textEnemy)},
+      {"rectHP", static_cast<bool>(CNController::rectHP)},
+  };
+  for (const auto& [name, live] : labels) EXPECT_FALSE(live) << name << " reads null once its HUD is gone";
+  EXPECT_EQ(CNController::ins, &p) << "the player outlives its HUD";
+
+  // Everything that writes to the labels skips them now, the death sequence too. (The body's
+  // own links to the sticks and crosshair are its scene's, so no frame runs it without them.)
+  p.damage(300);
+  p.incHP();
+  p.resetHP();
+  EXPECT_EQ(p.hp, 1000);
+  p.PlayerDamage(5000);
+  EXPECT_EQ(p.hp, 0);
+  frames(3);
+  world.destroy(p.object());
+  frame();
+  EXPECT_FALSE(CNController::ins) << "nor does the player outlive itself";
+}
+
 TEST_F(PlayerTest, LethalDamageRunsTheDeathSequenceOnce) {
   CNController& p = player();
   std::vector<StopProbe*> told;

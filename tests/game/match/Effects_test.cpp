@@ -94,7 +94,25 @@ TEST_F(EffectsTest, FloatingTextFindsANewHudAfterTheOldOneIsGone) {
   make("Match/Canvas");
   TextEffect& next = floating({0, 0, 20}, 1.2f, "b");
   EXPECT_EQ(next.transform().parent(), &world.find("Canvas/HPEnemy")->transform());
-  EXPECT_EQ(TextEffect::pr, next.transform().parent());
+  ASSERT_TRUE(TextEffect::pr);
+  EXPECT_EQ(&TextEffect::pr->transform(), next.transform().parent());
+}
+
+TEST_F(EffectsTest, WithTheHudGoneTheParentReadsNullAndAFloatingTextStillRunsItsCourse) {
+  scene();
+  TextEffect& t = floating({0, 0, 20}, 1.2f, "a");
+  ASSERT_TRUE(TextEffect::pr);
+  world.destroy(t.object());
+  world.destroy(*world.find("Canvas"));
+  frame();
+  EXPECT_FALSE(TextEffect::pr) << "the parent went with its HUD";
+  EXPECT_EQ(TextEffect::pr.get(), nullptr);
+  TextEffect& orphan = floating({0, 0, 20}, 1.2f, "b");
+  EXPECT_EQ(orphan.transform().parent(), nullptr) << "nothing to hang it under";
+  seconds(1.0);
+  EXPECT_TRUE(orphan.object().activeSelf());
+  seconds(0.3);
+  EXPECT_FALSE(orphan.object().activeSelf()) << "put away on time all the same";
 }
 
 TEST_F(EffectsTest, HitEffectsRestartTheirParticlesAndPutThemselvesAway) {

@@ -3,6 +3,7 @@
 #include "game/match/Item.h"
 
 #include "engine/ui/Text.h"
+#include "game/match/Pickups.h"
 #include "game/match/TextEffect.h"
 #include "tests/game/match/MatchWorld.h"
 
@@ -257,6 +258,27 @@ TEST_F(PickupTest, AmmunitionOperationsFeedTheDrawnGunOnlyWhenItIsTheirs) {
   p.addPumpkin();
   EXPECT_EQ(Static::numGrenade, g + 5);
   p.addPistol();  // no weapon at all: the total still grows
+}
+
+// The floating text is written from its row, so a changed amount is what the player reads.
+TEST(PickupTable, ATextSaysItsRowsAmountInEitherLanguage) {
+  struct Case {
+    ItemType type;
+    int amount;
+    const char* chinese;
+    const char* english;
+  };
+  const Case cases[] = {{ItemType::MA412, 7, "+ 7子弹 M4A1黑暗骑士", "+7 Bullet M4A1 DarkKnight"},
+                        {ItemType::PUMPKIN, 12, "+12 手雷", "+12 grenade"},
+                        {ItemType::FIRSTAIDKIT, 250, "+250 生命值", "+250 HP"}};
+  for (const Case& c : cases) {
+    PickupKind row = *pickupOf(c.type);
+    row.amount = c.amount;
+    EXPECT_EQ(pickupText(row, Language::Chinese), c.chinese);
+    EXPECT_EQ(pickupText(row, Language::English), c.english);
+  }
+  EXPECT_EQ(pickupOf(static_cast<ItemType>(8)), nullptr);
+  EXPECT_EQ(pickupOf(static_cast<ItemType>(-1)), nullptr);
 }
 
 }  // namespace

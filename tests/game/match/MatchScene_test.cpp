@@ -30,7 +30,7 @@ class MatchSceneTest : public test::MatchWorld {
 
 TEST_F(MatchSceneTest, PlayerAimsWalksAndPicksUp) {
   frame();
-  CNController* p = CNController::ins;
+  CNController* p = CNController::ins.get();
   ASSERT_NE(p, nullptr);
   ASSERT_NE(CNController::textHP, nullptr) << "the HUD after the player in the scene is found";
   EXPECT_EQ(CNController::textHP->text, "800/800");

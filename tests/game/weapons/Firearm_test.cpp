@@ -7,6 +7,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Text.h"
+#include "game/match/CNController.h"
 #include "game/match/CNMouseLook.h"
 #include "game/base/Static.h"
 #include "game/weapons/TwoGun.h"
@@ -264,6 +266,25 @@ TEST_F(FirearmTest, RocketsFiredFasterThanTheirTailsReloadOnce) {
   run(2.5);
   EXPECT_EQ(played("Sounds/Reload"), 1) << "the later tails found the reload running or done";
   EXPECT_EQ(ammoText(), "5 | 0");
+}
+
+TEST_F(FirearmTest, WithTheAmmunitionLabelGoneEveryWeaponStillDrawsAndAttacks) {
+  world.destroy(ammo->object());
+  step();
+  EXPECT_FALSE(CNController::textAmmo) << "the label's reference went with it";
+  const std::pair<int, const char*> cases[] = {{0, "MeleeAttackStart"}, {1, "fireSemi"}, {3, "fireSemi"},
+                                               {6, "fireSemi"},         {7, "ThrowGrenadeStart"}};
+  for (const auto& [slot, attack] : cases) {
+    SCOPED_TRACE(nameOf(slot));
+    Static::restoreStartValues();
+    drawSlot(slot);
+    run(1.6);
+    world.sendMessage(weapon(nameOf(slot)), attack);
+    run(2.1);
+    if (slot >= 1 && slot <= 6) EXPECT_EQ(gun(slot).bulletsLeft, gun(slot).bulletsPerMag - 1);
+    if (slot == 7) EXPECT_EQ(Static::numGrenade, kInitialGrenades - 1);
+    run(3.1);
+  }
 }
 
 class EmptyPoolTest : public FirearmTest {

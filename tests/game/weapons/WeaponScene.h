@@ -87,6 +87,7 @@ class WeaponScene : public ::testing::Test {
   dl::Animations anims{world};
   std::unique_ptr<dl::AudioSystem> audio = dl::AudioSystem::create(world, dl::AudioBackend::Null);
   dl::Resources res{world, DUSTLINE_ASSET_DIR};
+  dl::Resources* templates = &res;  // where the holder comes from; a test may point it at a copy
   dl::SceneObject* camera = nullptr;
   dl::SceneObject* holder = nullptr;
   dl::Text* ammo = nullptr;

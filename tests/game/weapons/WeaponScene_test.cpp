@@ -93,7 +93,7 @@ void WeaponScene::makeDefaultPool() {
 }
 
 dl::SceneObject& WeaponScene::makeHolder() {
-  holder = res.instantiate("Weapons/WeaponAnim", &camera->transform());
+  holder = templates->instantiate("Weapons/WeaponAnim", &camera->transform());
   EXPECT_NE(holder, nullptr);
   return *holder;
 }
