@@ -44,8 +44,8 @@ constexpr float kRunFactor = 10.0f * 1.5f;
 constexpr float kAirAcceleration = 8.0f;
 constexpr int kFirstAid = 500;
 // The input layer's actions the body answers.
-constexpr int kJumpAction = 2;
-constexpr int kRunAction = 3;
+constexpr dl::InputAction kJumpAction = dl::InputAction::Jump;
+constexpr dl::InputAction kRunAction = dl::InputAction::Run;
 
 bool isRenderer(dl::Behaviour* b) {
   return dynamic_cast<dl::MeshRenderer*>(b) || dynamic_cast<dl::ParticleSystem*>(b) ||
