@@ -48,10 +48,7 @@ class HostFilesTest : public ::testing::Test {
     receiver = &world.createObject("ClientIdeMessage").addComponent<FileReceiver>();
   }
   std::filesystem::path hostDir() const { return dir.path() / "host"; }
-  void write(const std::string& name, const std::string& text) {
-    std::filesystem::create_directories((hostDir() / name).parent_path());
-    std::ofstream(hostDir() / name, std::ios::binary) << text;
-  }
+  void write(const std::string& name, const std::string& text) { test::writeFile(hostDir() / name, text); }
   std::string only(const char* method) {
     world.tick(0.02);
     EXPECT_EQ(receiver->got.size(), 1u);

@@ -68,8 +68,7 @@ TEST_F(DesktopHostTest, FirstRunWritesDefaultChannelSettingsAndAnswersWithThem) 
 }
 
 TEST_F(DesktopHostTest, BrokenChannelFileFallsBackToDefaultsWithoutOverwritingIt) {
-  std::filesystem::create_directories(dir.path() / "host");
-  std::ofstream(dir.path() / "host/channel.json") << "{ not json";
+  dir.write("host/channel.json", "{ not json");
   bridge.send("onChannelInfo", "");
   frames(1);
   EXPECT_NE(receiver->got.at(0).find("\"channelName\":\"test\""), std::string::npos);
@@ -101,8 +100,7 @@ TEST_F(DesktopHostTest, FrontEndDecidesBetweenWatchedAndClosed) {
 }
 
 TEST_F(DesktopHostTest, SplashPicturesAndPrivacyTextComeFromFiles) {
-  std::filesystem::create_directories(dir.path() / "host");
-  std::ofstream(dir.path() / "host/splash1.png", std::ios::binary) << "PNGDATA";
+  dir.write("host/splash1.png", "PNGDATA");
   bridge.send("CustomizeImg", "1");
   bridge.send("CustomizeImg", "2");
   bridge.send("YinSiZhengCeVal", "");
