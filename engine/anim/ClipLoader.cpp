@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/data/JsonText.h"
+
 namespace dl {
 
 using nlohmann::json;
@@ -17,27 +19,6 @@ std::shared_ptr<const AnimationClip> ClipSet::find(std::string_view name) const 
 }
 
 namespace {
-
-std::string describe(const json& v) {
-  switch (v.type()) {
-    case json::value_t::null:
-      return "null";
-    case json::value_t::boolean:
-      return v.get<bool>() ? "true" : "false";
-    case json::value_t::string:
-      return "string " + v.dump();
-    case json::value_t::number_integer:
-    case json::value_t::number_unsigned:
-    case json::value_t::number_float:
-      return "number " + v.dump();
-    case json::value_t::array:
-      return "array of " + std::to_string(v.size());
-    case json::value_t::object:
-      return "object";
-    default:
-      return "a value";
-  }
-}
 
 // A key inside a JSON pointer: bone paths contain '/', which a pointer spells "~1".
 std::string pointerToken(const std::string& key) {
@@ -70,13 +51,13 @@ class ClipParser {
   std::optional<DataError> error;
 
   void parseSet(const json& root, ClipSet& out) {
-    if (!root.is_object()) return fail("", "expected an object with \"clips\", found " + describe(root));
+    if (!root.is_object()) return fail("", "expected an object with \"clips\", found " + describeJson(root));
     for (auto it = root.begin(); it != root.end(); ++it)
       if (it.key() != "clips" && !isComment(it.key()))
         return fail("/" + pointerToken(it.key()), "expected only \"clips\"; found key '" + it.key() + "'");
     if (!root.contains("clips")) return fail("/clips", "expected an array of clips, found nothing");
     const json& clips = root["clips"];
-    if (!clips.is_array()) return fail("/clips", "expected an array of clips, found " + describe(clips));
+    if (!clips.is_array()) return fail("/clips", "expected an array of clips, found " + describeJson(clips));
     for (std::size_t i = 0; i < clips.size() && !error; ++i) {
       auto clip = std::make_shared<AnimationClip>();
       const std::string ptr = "/clips/" + std::to_string(i);
@@ -95,10 +76,11 @@ class ClipParser {
   }
 
   bool number(const json& v, const std::string& ptr, float& out, const char* what = "a number") {
-    if (!v.is_number()) return fail(ptr, std::string("expected ") + what + ", found " + describe(v)), false;
+    if (!v.is_number())
+      return fail(ptr, std::string("expected ") + what + ", found " + describeJson(v)), false;
     const double d = v.get<double>();
     if (!std::isfinite(d) || std::abs(d) > 3.0e38)
-      return fail(ptr, std::string("expected ") + what + " in float range, found " + describe(v)), false;
+      return fail(ptr, std::string("expected ") + what + " in float range, found " + describeJson(v)), false;
     out = static_cast<float>(d);
     return true;
   }
@@ -106,14 +88,15 @@ class ClipParser {
   template <int N>
   bool numbers(const json& v, const std::string& ptr, float (&out)[N]) {
     if (!v.is_array() || v.size() != N)
-      return fail(ptr, "expected an array of " + std::to_string(N) + " numbers, found " + describe(v)), false;
+      return fail(ptr, "expected an array of " + std::to_string(N) + " numbers, found " + describeJson(v)),
+             false;
     for (int i = 0; i < N; ++i)
       if (!number(v[static_cast<std::size_t>(i)], ptr + "/" + std::to_string(i), out[i])) return false;
     return true;
   }
 
   void parseClip(const json& j, const std::string& ptr, AnimationClip& clip) {
-    if (!j.is_object()) return fail(ptr, "expected a clip object, found " + describe(j));
+    if (!j.is_object()) return fail(ptr, "expected a clip object, found " + describeJson(j));
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& k = it.key();
       if (k != "name" && k != "length" && k != "wrap" && k != "tracks" && !isComment(k))
@@ -122,14 +105,14 @@ class ClipParser {
     }
     if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
       return fail(ptr + "/name", "expected a clip name (a non-empty string), found " +
-                                     (j.contains("name") ? describe(j["name"]) : std::string("nothing")));
+                                     (j.contains("name") ? describeJson(j["name"]) : std::string("nothing")));
     clip.name = j["name"].get<std::string>();
 
     bool explicitLength = false;
     if (j.contains("length")) {
       if (!number(j["length"], ptr + "/length", clip.length, "a length in seconds")) return;
       if (clip.length < 0.0f)
-        return fail(ptr + "/length", "expected a length of 0 or more, found " + describe(j["length"]));
+        return fail(ptr + "/length", "expected a length of 0 or more, found " + describeJson(j["length"]));
       explicitLength = true;
     }
     if (j.contains("wrap")) {
@@ -142,14 +125,14 @@ class ClipParser {
       else if (name == "clampForever")
         clip.wrapMode = WrapMode::ClampForever;
       else
-        return fail(ptr + "/wrap", "expected one of once, loop, clampForever; found " + describe(w));
+        return fail(ptr + "/wrap", "expected one of once, loop, clampForever; found " + describeJson(w));
     }
     if (!j.contains("tracks"))
       return fail(ptr + "/tracks", "expected an object of bone tracks, found nothing");
     const json& tracks = j["tracks"];
     if (!tracks.is_object())
       return fail(ptr + "/tracks",
-                  "expected an object of bone tracks by bone path, found " + describe(tracks));
+                  "expected an object of bone tracks by bone path, found " + describeJson(tracks));
     for (auto it = tracks.begin(); it != tracks.end() && !error; ++it) {
       // Bone names may start with '_', so only "//" marks a comment here.
       if (it.key().rfind("//", 0) == 0) continue;
@@ -164,7 +147,7 @@ class ClipParser {
 
   void parseTrack(const json& j, const std::string& ptr, BoneTrack& t, float length) {
     if (!j.is_object())
-      return fail(ptr, "expected an object with position, rotation or scale keys, found " + describe(j));
+      return fail(ptr, "expected an object with position, rotation or scale keys, found " + describeJson(j));
     for (auto it = j.begin(); it != j.end() && !error; ++it) {
       const std::string& k = it.key();
       const std::string kp = ptr + "/" + pointerToken(k);
@@ -183,7 +166,7 @@ class ClipParser {
   // The parts every key shares: an object, a time after the previous key's, an optional step.
   bool keyCommon(const json& k, const std::string& ptr, std::initializer_list<std::string_view> valueKeys,
                  float prevTime, bool first, float length, float& time, bool& step) {
-    if (!k.is_object()) return fail(ptr, "expected a key object, found " + describe(k)), false;
+    if (!k.is_object()) return fail(ptr, "expected a key object, found " + describeJson(k)), false;
     for (auto it = k.begin(); it != k.end(); ++it) {
       const std::string& n = it.key();
       bool known = n == "time" || n == "step" || isComment(n);
@@ -197,19 +180,19 @@ class ClipParser {
       return fail(ptr + "/time", "expected a key time in seconds, found nothing"), false;
     if (!number(k["time"], ptr + "/time", time, "a key time in seconds")) return false;
     if (time < 0.0f)
-      return fail(ptr + "/time", "expected a time of 0 or more, found " + describe(k["time"])), false;
+      return fail(ptr + "/time", "expected a time of 0 or more, found " + describeJson(k["time"])), false;
     if (!first && time <= prevTime)
       return fail(ptr + "/time", "expected a time after the previous key's (" + formatNumber(prevTime) +
-                                     "), found " + describe(k["time"])),
+                                     "), found " + describeJson(k["time"])),
              false;
     if (length >= 0.0f && time > length)
       return fail(ptr + "/time", "expected a time within the clip's length (" + formatNumber(length) +
-                                     "), found " + describe(k["time"])),
+                                     "), found " + describeJson(k["time"])),
              false;
     step = false;
     if (k.contains("step")) {
       if (!k["step"].is_boolean())
-        return fail(ptr + "/step", "expected true or false, found " + describe(k["step"])), false;
+        return fail(ptr + "/step", "expected true or false, found " + describeJson(k["step"])), false;
       step = k["step"].get<bool>();
     }
     return true;
@@ -217,7 +200,7 @@ class ClipParser {
 
   bool keyArray(const json& j, const std::string& ptr) {
     if (!j.is_array() || j.empty())
-      return fail(ptr, "expected a non-empty array of keys, found " + describe(j)), false;
+      return fail(ptr, "expected a non-empty array of keys, found " + describeJson(j)), false;
     return true;
   }
 
@@ -264,7 +247,7 @@ class ClipParser {
         const Quat raw(q[3], q[0], q[1], q[2]);
         const float len = glm::length(raw);
         if (!(len > 1e-6f))
-          return fail(kp + "/quat", "expected a non-zero quaternion, found " + describe(k["quat"]));
+          return fail(kp + "/quat", "expected a non-zero quaternion, found " + describeJson(k["quat"]));
         key.value = raw / len;
       }
       out.push_back(key);
@@ -282,18 +265,7 @@ ClipSetLoad parseClipSet(std::string_view jsonText, const std::string& fileName)
   try {
     root = json::parse(jsonText.begin(), jsonText.end());
   } catch (const json::parse_error& e) {
-    std::size_t line = 1, col = 1;
-    for (std::size_t i = 0; i + 1 < e.byte && i < jsonText.size(); ++i) {
-      if (jsonText[i] == '\n') {
-        line++;
-        col = 1;
-      } else {
-        col++;
-      }
-    }
-    result.error = DataError{fileName, "",
-                             "expected valid JSON; syntax error at line " + std::to_string(line) +
-                                 ", column " + std::to_string(col)};
+    result.error = DataError{fileName, "", jsonSyntaxError(jsonText, e.byte)};
     return result;
   } catch (const json::exception& e) {
     result.error = DataError{fileName, "", std::string("expected valid JSON; ") + e.what()};

@@ -40,6 +40,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiPictures.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
 
@@ -48,25 +49,6 @@
 #endif
 
 namespace dl {
-
-namespace {
-
-// Host pictures (base64 splash images) become UI pictures under a key an image can name.
-class UiPictures : public PictureRegistry {
- public:
-  explicit UiPictures(UiSystem& ui) : ui_(ui) {}
-  bool addEncoded(const std::string& key, const std::vector<std::uint8_t>& bytes,
-                  std::string& error) override {
-    PictureResult r = ui_.pictures().putEncoded(key, bytes);
-    if (!r.ok()) error = r.error;
-    return r.ok();
-  }
-
- private:
-  UiSystem& ui_;
-};
-
-}  // namespace
 
 // Members are destroyed bottom-up: every system goes before the world it joined.
 struct Application::Services {

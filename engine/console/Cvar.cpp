@@ -54,8 +54,49 @@ Cvar Cvar::makeString(std::string name, std::string def, std::string help) {
   return Cvar(std::move(name), std::move(def), std::move(help), std::nullopt, std::nullopt);
 }
 
+Cvar Cvar::bindBool(std::string name, bool& target, std::string help) {
+  Cvar c = makeBool(std::move(name), target, std::move(help));
+  c.target_ = &target;
+  return c;
+}
+
+Cvar Cvar::bindInt(std::string name, int& target, std::string help, std::optional<int> min,
+                   std::optional<int> max) {
+  Cvar c = makeInt(std::move(name), target, std::move(help), min, max);
+  c.target_ = &target;
+  return c;
+}
+
+Cvar Cvar::bindFloat(std::string name, float& target, std::string help, std::optional<float> min,
+                     std::optional<float> max) {
+  Cvar c = makeFloat(std::move(name), target, std::move(help), min, max);
+  c.target_ = &target;
+  return c;
+}
+
+Cvar Cvar::bindString(std::string name, std::string& target, std::string help) {
+  Cvar c = makeString(std::move(name), target, std::move(help));
+  c.target_ = &target;
+  return c;
+}
+
 Cvar::Type Cvar::type() const {
-  return static_cast<Type>(value_.index());
+  return static_cast<Type>(default_.index());
+}
+
+Cvar::Value Cvar::current() const {
+  switch (target_.index()) {
+    case 1:
+      return *std::get<bool*>(target_);
+    case 2:
+      return *std::get<int*>(target_);
+    case 3:
+      return *std::get<float*>(target_);
+    case 4:
+      return *std::get<std::string*>(target_);
+    default:
+      return value_;
+  }
 }
 
 std::string_view Cvar::typeName() const {
@@ -77,14 +118,16 @@ bool Cvar::getBool() const {
 }
 
 int Cvar::getInt() const {
-  if (const int* i = std::get_if<int>(&value_)) return *i;
+  const Value v = current();
+  if (const int* i = std::get_if<int>(&v)) return *i;
   return static_cast<int>(getFloat());
 }
 
 float Cvar::getFloat() const {
-  if (const bool* b = std::get_if<bool>(&value_)) return *b ? 1.0f : 0.0f;
-  if (const int* i = std::get_if<int>(&value_)) return static_cast<float>(*i);
-  if (const float* f = std::get_if<float>(&value_)) return *f;
+  const Value v = current();
+  if (const bool* b = std::get_if<bool>(&v)) return *b ? 1.0f : 0.0f;
+  if (const int* i = std::get_if<int>(&v)) return static_cast<float>(*i);
+  if (const float* f = std::get_if<float>(&v)) return *f;
   return 0.0f;
 }
 
@@ -96,7 +139,7 @@ std::string Cvar::format(const Value& value) {
 }
 
 std::string Cvar::text() const {
-  return format(value_);
+  return format(current());
 }
 std::string Cvar::defaultText() const {
   return format(default_);
@@ -201,8 +244,23 @@ Cvar& Cvar::onChange(OnChange callback) {
 }
 
 void Cvar::assign(Value value) {
-  if (value == value_) return;
-  value_ = std::move(value);
+  if (value == current()) return;
+  switch (target_.index()) {
+    case 1:
+      *std::get<bool*>(target_) = std::get<bool>(value);
+      break;
+    case 2:
+      *std::get<int*>(target_) = std::get<int>(value);
+      break;
+    case 3:
+      *std::get<float*>(target_) = std::get<float>(value);
+      break;
+    case 4:
+      *std::get<std::string*>(target_) = std::get<std::string>(value);
+      break;
+    default:
+      value_ = std::move(value);
+  }
   if (onChange_) onChange_(*this);
 }
 

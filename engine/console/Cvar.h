@@ -1,6 +1,7 @@
 #pragma once
 // A typed console setting: name, default, help, current value, optional bounds for numbers and
-// an optional callback run whenever the value changes.
+// an optional callback run whenever the value changes. The value lives in the cvar, or in a
+// variable the code owns and reads directly (a bound cvar: bindBool, bindInt, ...).
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +23,16 @@ class Cvar {
                         std::optional<float> min = std::nullopt, std::optional<float> max = std::nullopt);
   static Cvar makeString(std::string name, std::string def, std::string help);
 
+  // Bound cvars read and write `target`, which must outlive the cvar; the default is what it
+  // holds now. Writes the code makes to the variable itself run no callback, and bounds hold
+  // only for what goes through the cvar.
+  static Cvar bindBool(std::string name, bool& target, std::string help);
+  static Cvar bindInt(std::string name, int& target, std::string help, std::optional<int> min = std::nullopt,
+                      std::optional<int> max = std::nullopt);
+  static Cvar bindFloat(std::string name, float& target, std::string help,
+                        std::optional<float> min = std::nullopt, std::optional<float> max = std::nullopt);
+  static Cvar bindString(std::string name, std::string& target, std::string help);
+
   const std::string& name() const { return name_; }
   const std::string& help() const { return help_; }
   Type type() const;
@@ -38,7 +49,7 @@ class Cvar {
   // The current value as the console shows it: "1"/"0" for bools, "0.25" for floats.
   std::string text() const;
   std::string defaultText() const;
-  bool isDefault() const { return value_ == default_; }
+  bool isDefault() const { return current() == default_; }
 
   // Parses `text` for this cvar's type and bounds. Returns the error, e.g.
   // "cvar sv_x: expected an integer, got 'abc'"; the value is untouched then.
@@ -56,7 +67,10 @@ class Cvar {
 
  private:
   using Value = std::variant<bool, int, float, std::string>;
+  // Same order of types as Value, after "none".
+  using Target = std::variant<std::monostate, bool*, int*, float*, std::string*>;
   Cvar(std::string name, Value def, std::string help, std::optional<double> min, std::optional<double> max);
+  Value current() const;
   void assign(Value value);
   static std::string format(const Value& value);
 
@@ -66,6 +80,7 @@ class Cvar {
   Value value_;
   std::optional<double> min_;
   std::optional<double> max_;
+  Target target_;
   OnChange onChange_;
 };
 

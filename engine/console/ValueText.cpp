@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
+
+#include "engine/core/Strings.h"
 
 namespace dl {
 namespace {
@@ -14,13 +14,6 @@ namespace {
 std::string_view dropPlus(std::string_view text) {
   if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
   return text;
-}
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
 }
 
 }  // namespace
@@ -43,7 +36,7 @@ std::optional<float> parseFloat(std::string_view text) {
 }
 
 std::optional<bool> parseBool(std::string_view text) {
-  const std::string t = lower(text);
+  const std::string t = toLower(text);
   if (t == "1" || t == "true" || t == "on" || t == "yes") return true;
   if (t == "0" || t == "false" || t == "off" || t == "no") return false;
   return std::nullopt;

@@ -460,22 +460,23 @@ void World::forEachObject(const std::function<void(SceneObject&)>& fn, bool incl
   }
 }
 
-SceneObject* World::find(std::string_view nameOrPath) const {
-  if (nameOrPath.find('/') != std::string_view::npos) {
-    std::string_view p = nameOrPath;
-    if (p.front() == '/') p.remove_prefix(1);
-    const std::size_t slash = p.find('/');
-    const std::string_view rootName = p.substr(0, slash);
-    for (const Scene* sc : {active_.get(), persistent_.get()}) {
-      for (SceneObject* r : sc->roots()) {
-        if (r->name() != rootName) continue;
-        Transform* t =
-            slash == std::string_view::npos ? &r->transform() : r->transform().find(p.substr(slash + 1));
-        if (t && t->object().activeInHierarchy()) return &t->object();
-      }
+SceneObject* World::findByPath(std::string_view path, bool includeInactive) const {
+  if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  const std::size_t slash = path.find('/');
+  const std::string_view rootName = path.substr(0, slash);
+  for (const Scene* sc : {active_.get(), persistent_.get()}) {
+    for (SceneObject* r : sc->roots()) {
+      if (r->name() != rootName) continue;
+      Transform* t =
+          slash == std::string_view::npos ? &r->transform() : r->transform().find(path.substr(slash + 1));
+      if (t && (includeInactive || t->object().activeInHierarchy())) return &t->object();
     }
-    return nullptr;
   }
+  return nullptr;
+}
+
+SceneObject* World::find(std::string_view nameOrPath) const {
+  if (nameOrPath.find('/') != std::string_view::npos) return findByPath(nameOrPath);
   SceneObject* found = nullptr;
   forEachObject([&](SceneObject& o) {
     if (!found && o.name() == nameOrPath) found = &o;

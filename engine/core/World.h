@@ -97,7 +97,11 @@ class World {
   void finishConstruction(SceneObject& root);
 
   // Finds. Only active objects unless said otherwise; prototypes only when asked.
+  // A text with a '/' is a path (findByPath), else a name.
   SceneObject* find(std::string_view nameOrPath) const;
+  // An object by path from a root of the active or persistent scene ("Canvas/CrossHair"; a
+  // leading '/' is allowed). Roots may share a name: the first one that holds the path wins.
+  SceneObject* findByPath(std::string_view path, bool includeInactive = false) const;
   SceneObject* findWithTag(std::string_view tag) const;
   std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
   void forEachObject(const std::function<void(SceneObject&)>& fn, bool includeInactive = false,

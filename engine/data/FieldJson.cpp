@@ -9,30 +9,6 @@ namespace dl {
 
 using nlohmann::json;
 
-std::string describeJson(const json& v) {
-  switch (v.type()) {
-    case json::value_t::null:
-      return "null";
-    case json::value_t::boolean:
-      return v.get<bool>() ? "true" : "false";
-    case json::value_t::string: {
-      std::string s = v.get<std::string>();
-      if (s.size() > 40) s = s.substr(0, 40) + "...";
-      return fmt::format("string \"{}\"", s);
-    }
-    case json::value_t::number_integer:
-    case json::value_t::number_unsigned:
-    case json::value_t::number_float:
-      return fmt::format("number {}", v.dump());
-    case json::value_t::array:
-      return fmt::format("an array of {}", v.size());
-    case json::value_t::object:
-      return "an object";
-    default:
-      return "an unreadable value";
-  }
-}
-
 namespace {
 
 std::string found(const char* expected, const json& v) {

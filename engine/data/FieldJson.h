@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/data/JsonText.h"
+
 namespace dl {
 
 class Component;
@@ -19,8 +21,5 @@ using RefSink = std::function<void(const std::string& path, std::function<void(S
 std::optional<std::string> setFieldFromJson(Component& c, const FieldInfo& f, const nlohmann::json& value,
                                             const RefSink& refs);
 nlohmann::json fieldToJson(Component& c, const FieldInfo& f);
-
-// "string \"abc\"", "number 1.5", "array of 2" for error texts.
-std::string describeJson(const nlohmann::json& v);
 
 }  // namespace dl

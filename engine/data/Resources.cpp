@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/FieldJson.h"
+#include "engine/data/JsonText.h"
 
 namespace dl {
 
@@ -30,18 +31,7 @@ std::optional<DataError> parseJson(const std::string& text, const std::string& f
     out = json::parse(text);
     return std::nullopt;
   } catch (const json::parse_error& e) {
-    std::size_t line = 1, col = 1;
-    for (std::size_t i = 0; i < e.byte && i < text.size(); ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        col = 1;
-      } else {
-        ++col;
-      }
-    }
-    return DataError{file, "",
-                     "expected valid JSON; syntax error at line " + std::to_string(line) + ", column " +
-                         std::to_string(col > 1 ? col - 1 : col)};
+    return DataError{file, "", jsonSyntaxError(text, e.byte)};
   } catch (const json::exception&) {
     // Well-formed text the reader still refuses: a number too large for a double.
     return DataError{file, "", "expected valid JSON; a number is out of range"};

@@ -1,21 +1,13 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "engine/core/Strings.h"
 #include "engine/platform/InputEvents.h"
 
 namespace dl {
 
 namespace {
-
-bool sameKeyName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 bool ended(TouchPhase p) {
   return p == TouchPhase::Ended || p == TouchPhase::Canceled;
@@ -66,7 +58,7 @@ bool Input::mouseButtonUp() const {
 
 const Input::KeyState* Input::findKey(std::string_view name) const {
   for (const KeyState& k : keys_)
-    if (sameKeyName(k.name, name)) return &k;
+    if (equalsIgnoreCase(k.name, name)) return &k;
   return nullptr;
 }
 
@@ -185,12 +177,10 @@ void Input::pointer(const PointerInput& p) {
 void Input::keyEvent(const KeyInput& k) {
   KeyState* state = nullptr;
   for (KeyState& existing : keys_)
-    if (sameKeyName(existing.name, k.key)) state = &existing;
+    if (equalsIgnoreCase(existing.name, k.key)) state = &existing;
   if (!state) {
     KeyState fresh;
-    fresh.name = k.key;
-    std::transform(fresh.name.begin(), fresh.name.end(), fresh.name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    fresh.name = toLower(k.key);
     keys_.push_back(std::move(fresh));
     state = &keys_.back();
   }

@@ -1,10 +1,11 @@
 #include "engine/input/InputCommands.h"
 
-#include <algorithm>
-#include <cctype>
 #include <memory>
+#include <optional>
 
 #include "engine/console/Console.h"
+#include "engine/console/ValueText.h"
+#include "engine/core/Strings.h"
 #include "engine/core/World.h"
 #include "engine/input/InputDevices.h"
 #include "engine/input/Joystick.h"
@@ -31,10 +32,11 @@ bool inSubtree(const SceneObject* o, const SceneObject& root) {
 
 // An object by path or name, also among inactive ones (to say why it cannot be used).
 SceneObject* findInactive(World& world, const std::string& path) {
+  if (path.find('/') != std::string::npos) return world.findByPath(path, true);
   SceneObject* found = nullptr;
   world.forEachObject(
       [&](SceneObject& o) {
-        if (!found && (o.path() == path || o.name() == path)) found = &o;
+        if (!found && o.name() == path) found = &o;
       },
       true);
   return found;
@@ -48,10 +50,10 @@ CommandResult pushPointer(World& world, CommandCall& c, PointerPhase phase) {
   return CommandResult::success();
 }
 
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-  return s;
+// An action by number, or by its name in any case.
+std::optional<int> actionArgument(const std::string& word) {
+  if (auto named = actionFromName(toLower(word))) return actionNumber(*named);
+  return parseInt(word);
 }
 
 CommandResult tap(World& world, CommandCall& c) {
@@ -130,21 +132,23 @@ void registerInputCommands(Console& console, World& world) {
                          stick->hold(v);
                        return CommandResult::success();
                      });
-  console.addCommand("action", "action N down|up",
-                     "hold or release input action N (docs/input.md has the numbers)",
+  console.addCommand("action", "action N|NAME down|up",
+                     "hold or release input action N, or a named one (fire, jump, run, reload, switch, "
+                     "grenade, crouch, pause)",
                      [&world](CommandCall& c) {
                        if (c.argc() != 2) return c.usageError();
                        auto* devices = world.service<InputDevices>();
                        if (!devices) return CommandResult::failure("action: no input devices in this run");
-                       const int n = c.argInt(0);
-                       if (n < 1 || n >= InputDevices::kMaxActions)
+                       const std::optional<int> n = actionArgument(c.arg(0));
+                       if (!n) return CommandResult::failure("action: no action named '" + c.arg(0) + "'");
+                       if (*n < 1 || *n >= InputDevices::kMaxActions)
                          return CommandResult::failure("action: N must be 1.." +
                                                        std::to_string(InputDevices::kMaxActions - 1));
-                       const std::string how = lower(c.arg(1));
+                       const std::string how = toLower(c.arg(1));
                        if (how == "down")
-                         devices->pressAction(n);
+                         devices->pressAction(*n);
                        else if (how == "up")
-                         devices->releaseAction(n);
+                         devices->releaseAction(*n);
                        else
                          return c.usageError();
                        return CommandResult::success();
@@ -155,11 +159,11 @@ void registerInputCommands(Console& console, World& world) {
                        if (c.argc() < 2) return c.usageError();
                        PlatformEventQueue* q = queueOf(world);
                        if (!q) return CommandResult::failure("key: no platform event queue in this run");
-                       const std::string how = lower(c.args.back());
+                       const std::string how = toLower(c.args.back());
                        if (how != "down" && how != "up") return c.usageError();
                        std::string name;
                        for (std::size_t i = 0; i + 1 < c.argc(); ++i) name += (i ? " " : "") + c.arg(i);
-                       q->push(KeyInput{lower(name), how == "down"});
+                       q->push(KeyInput{toLower(name), how == "down"});
                        return CommandResult::success();
                      });
 }

@@ -43,18 +43,18 @@ Joystick* InputDevices::lookPad() const {
 
 void InputDevices::defaultBindings() {
   for (int n = 1; n < kMaxActions; ++n) clearBindings(n);
-  const auto bind = [&](int n, std::vector<std::string> keys, GamepadButton button) {
-    for (auto& k : keys) bindKey(n, std::move(k));
-    bindButton(n, button);
+  const auto bind = [&](InputAction a, std::vector<std::string> keys, GamepadButton button) {
+    for (auto& k : keys) bindKey(a, std::move(k));
+    bindButton(a, button);
   };
-  bind(1, {"f"}, GamepadButton::RightShoulder);
-  bind(2, {"space"}, GamepadButton::A);
-  bind(3, {"left shift", "right shift"}, GamepadButton::B);
-  bind(4, {"r"}, GamepadButton::X);
-  bind(5, {"q"}, GamepadButton::Y);
-  bind(6, {"g"}, GamepadButton::LeftShoulder);
-  bind(7, {"c", "left ctrl"}, GamepadButton::LeftStick);
-  bind(8, {"escape"}, GamepadButton::Start);
+  bind(InputAction::Fire, {"f"}, GamepadButton::RightShoulder);
+  bind(InputAction::Jump, {"space"}, GamepadButton::A);
+  bind(InputAction::Run, {"left shift", "right shift"}, GamepadButton::B);
+  bind(InputAction::Reload, {"r"}, GamepadButton::X);
+  bind(InputAction::SwitchWeapon, {"q"}, GamepadButton::Y);
+  bind(InputAction::Grenade, {"g"}, GamepadButton::LeftShoulder);
+  bind(InputAction::Crouch, {"c", "left ctrl"}, GamepadButton::LeftStick);
+  bind(InputAction::Pause, {"escape"}, GamepadButton::Start);
 }
 
 InputDevices::Action* InputDevices::slot(int n) {

@@ -1,20 +1,21 @@
 #pragma once
-// The input-device layer game code reads: one movement direction and numbered actions,
-// whichever device the player uses.
+// The input-device layer game code reads: one movement direction and the actions
+// (engine/input/InputAction.h), whichever device the player uses.
 //
 // Direction (each axis -1..1, never longer than 1): the on-screen movement stick while a
 // finger is on it, else the gamepad's left stick past its dead zone, else the keys W A S D or
 // the arrow keys. look() is the same with the look stick and the right stick.
 //
-// Actions by number (see defaultBindings):
-//   1 fire       f              gamepad right shoulder
-//   2 jump       space          gamepad A
-//   3 run        left/right shift   gamepad B
-//   4 reload     r              gamepad X
-//   5 switch     q              gamepad Y
-//   6 grenade    g              gamepad left shoulder
-//   7 crouch     c, left ctrl   gamepad left stick press
-//   8 pause      escape         gamepad start
+// Default bindings (defaultBindings):
+//   1 Fire          f              gamepad right shoulder
+//   2 Jump          space          gamepad A
+//   3 Run           left/right shift   gamepad B
+//   4 Reload        r              gamepad X
+//   5 SwitchWeapon  q              gamepad Y
+//   6 Grenade       g              gamepad left shoulder
+//   7 Crouch        c, left ctrl   gamepad left stick press
+//   8 Pause         escape         gamepad start
+// Every call taking an action also takes its number, for the spare actions 9..15.
 // An action is held while any of its keys or buttons is, or while on-screen buttons or
 // console commands hold it (pressAction / releaseAction, counted). actionDown / actionUp are
 // true only in the frame it changed; a press that comes and goes within one frame shows both.
@@ -22,11 +23,13 @@
 // Runs in the frame's input hook after the Input service's: construct it after Input.
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/input/Gamepad.h"
+#include "engine/input/InputAction.h"
 
 namespace dl {
 
@@ -52,6 +55,9 @@ class InputDevices : public FrameSystem {
   bool action(int n) const;
   bool actionDown(int n) const;
   bool actionUp(int n) const;
+  bool action(InputAction a) const { return action(actionNumber(a)); }
+  bool actionDown(InputAction a) const { return actionDown(actionNumber(a)); }
+  bool actionUp(InputAction a) const { return actionUp(actionNumber(a)); }
   // The device that last gave any input.
   InputDevice activeDevice() const { return active_; }
 
@@ -62,10 +68,15 @@ class InputDevices : public FrameSystem {
 
   void pressAction(int n);
   void releaseAction(int n);
+  void pressAction(InputAction a) { pressAction(actionNumber(a)); }
+  void releaseAction(InputAction a) { releaseAction(actionNumber(a)); }
 
   void bindKey(int n, std::string key);
   void bindButton(int n, GamepadButton button);
   void clearBindings(int n);
+  void bindKey(InputAction a, std::string key) { bindKey(actionNumber(a), std::move(key)); }
+  void bindButton(InputAction a, GamepadButton button) { bindButton(actionNumber(a), button); }
+  void clearBindings(InputAction a) { clearBindings(actionNumber(a)); }
   void defaultBindings();
 
   void input(World&) override;

@@ -1,6 +1,7 @@
 #pragma once
 // An on-screen button that holds an action of InputDevices (jump, run, ...) while a finger is
 // on it.
+#include "engine/input/InputAction.h"
 #include "engine/input/TouchControl.h"
 #include "engine/ui/PointerHandler.h"
 
@@ -9,7 +10,7 @@ namespace dl {
 class TouchActionButton : public TouchControl, public PointerHandler {
   DL_COMPONENT(TouchActionButton)
  public:
-  int action = 2;
+  int action = actionNumber(InputAction::Jump);  // a number, so data can name spare actions too
 
   bool isPressed() const { return pointer_ != kNoPointer; }
   void releaseControl() override;

@@ -1,8 +1,10 @@
 #include "engine/platform/DeviceLanguage.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+
+#include "engine/core/Strings.h"
 
 namespace dl {
 
@@ -37,11 +39,9 @@ const char* systemLanguageName(SystemLanguage l) {
 }
 
 SystemLanguage parseLocale(std::string_view locale) {
-  std::string s;
-  for (char c : locale) {
-    if (c == '.' || c == '@') break;  // encoding and modifier do not matter
-    s += static_cast<char>(std::tolower(static_cast<unsigned char>(c == '-' ? '_' : c)));
-  }
+  // Encoding and modifier do not matter.
+  std::string s = toLower(locale.substr(0, locale.find_first_of(".@")));
+  std::replace(s.begin(), s.end(), '-', '_');
   if (s.empty() || s == "c" || s == "posix") return SystemLanguage::Unknown;
   const std::string lang = s.substr(0, s.find('_'));
   const std::string rest = s.size() > lang.size() ? s.substr(lang.size() + 1) : "";

@@ -3,13 +3,13 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 #include "engine/core/World.h"
 
 namespace dl {
@@ -27,9 +27,7 @@ bool envSet(const char* name) {
 std::string lowerKeyName(const SDL_Keysym& k) {
   std::string name = SDL_GetKeyName(k.sym);
   if (name.empty()) name = SDL_GetScancodeName(k.scancode);
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return name;
+  return toLower(name);
 }
 
 const char* mouseButtonKey(Uint8 button) {

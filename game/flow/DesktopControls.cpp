@@ -24,8 +24,8 @@ DL_REGISTER_COMPONENT(DesktopControls, dl::Behaviour) {
 
 namespace {
 
-constexpr int kFireAction = 1;
-constexpr int kSwitchWeaponAction = 5;
+constexpr dl::InputAction kFireAction = dl::InputAction::Fire;
+constexpr dl::InputAction kSwitchWeaponAction = dl::InputAction::SwitchWeapon;
 
 dl::Vec2 keyboardDirection(const dl::Input& input) {
   dl::Vec2 d(0.0f);

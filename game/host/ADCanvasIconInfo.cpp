@@ -1,9 +1,9 @@
 #include "game/host/ADCanvasIconInfo.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Strings.h"
 #include "engine/ui/RectTransform.h"
 
 namespace game {
@@ -14,15 +14,9 @@ DL_REGISTER_COMPONENT(ADCanvasIconInfo, NativeAdView) {
 
 namespace {
 
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
 // 0, 1, or 0.5 for a side of an axis; negative for none named.
 float side(const std::string& word, const char* low, const char* high) {
-  const std::string w = lower(word);
+  const std::string w = dl::toLower(word);
   if (w == low) return 0.0f;
   if (w == high) return 1.0f;
   return w.empty() ? -1.0f : 0.5f;

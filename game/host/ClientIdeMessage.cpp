@@ -1,12 +1,11 @@
 #include "game/host/ClientIdeMessage.h"
 
-#include <algorithm>
-#include <cctype>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Base64.h"
 #include "engine/core/Log.h"
 #include "engine/core/PictureRegistry.h"
+#include "engine/core/Strings.h"
 #include "engine/core/World.h"
 #include "game/host/ADCanvasIconInfo.h"
 #include "game/host/ADCanvasInfo.h"
@@ -45,12 +44,6 @@ bool callOnScene(dl::World& world, const char* typeName, const char* method, con
     if (!found) found = o.getComponent(*type);
   });
   return found && world.callMethod(*found, dl::MessageId(method), arg);
-}
-
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
 }
 
 }  // namespace
@@ -167,12 +160,9 @@ void ClientIdeMessage::callChannel(const std::string& text) {
         dl::log::warn("callChannel: 'safeSize' is not a pixel count; using 0");
     }
     entranceArr.clear();
-    if (auto e = str("entrance"); e && !e->empty()) {
-      std::size_t start = 0;
-      while (start <= e->size()) {
-        const std::size_t end = std::min(e->find('_', start), e->size());
-        const std::string token = e->substr(start, end - start);
-        const std::string t = lower(token);
+    if (auto e = str("entrance")) {
+      for (const std::string& token : dl::split(*e, '_')) {
+        const std::string t = dl::toLower(token);
         if (t == "true") {
           entranceArr.push_back(true);
         } else if (t == "false") {
@@ -181,7 +171,6 @@ void ClientIdeMessage::callChannel(const std::string& text) {
           dl::log::error("无法将字符串 '{}' 转换为布尔值", token);
           entranceArr.push_back(false);
         }
-        start = end + 1;
       }
     }
   }
@@ -241,13 +230,7 @@ void ClientIdeMessage::callYSVal(const std::string& t) {
 }
 
 void ClientIdeMessage::callAbPath(const std::string& list) {
-  std::vector<std::string> paths;
-  std::size_t start = 0;
-  while (!list.empty() && start <= list.size()) {
-    const std::size_t end = std::min(list.find(',', start), list.size());
-    paths.push_back(list.substr(start, end - start));
-    start = end + 1;
-  }
+  std::vector<std::string> paths = dl::split(list, ',');
   if (!ActionAb) return;
   StringListHandler h = std::move(ActionAb);
   ActionAb = nullptr;

@@ -45,8 +45,8 @@ constexpr float kJumpSpeed = 6.0f;
 constexpr float kRunFactor = 10.0f * 1.5f;
 constexpr float kAirAcceleration = 8.0f;
 // The input layer's actions the body answers.
-constexpr int kJumpAction = 2;
-constexpr int kRunAction = 3;
+constexpr dl::InputAction kJumpAction = dl::InputAction::Jump;
+constexpr dl::InputAction kRunAction = dl::InputAction::Run;
 
 bool isRenderer(dl::Behaviour* b) {
   return dynamic_cast<dl::MeshRenderer*>(b) || dynamic_cast<dl::ParticleSystem*>(b) ||

@@ -16,6 +16,7 @@
 #include "engine/platform/InputEvents.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiPictures.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/host/AdShowView.h"
@@ -31,19 +32,7 @@ class NullHost : public dl::HostTransport {
   void send(const std::string&, const std::string&) override {}
 };
 
-class UiPictures : public dl::PictureRegistry {
- public:
-  explicit UiPictures(dl::UiSystem& ui) : ui_(ui) {}
-  bool addEncoded(const std::string& key, const std::vector<std::uint8_t>& bytes,
-                  std::string& error) override {
-    dl::PictureResult r = ui_.pictures().putEncoded(key, bytes);
-    if (!r.ok()) error = r.error;
-    return r.ok();
-  }
-
- private:
-  dl::UiSystem& ui_;
-};
+using dl::UiPictures;
 
 const char* kReplies[] = {
     "callMsg",    "callFail",       "callChannel",       "callImgArr",     "callYSVal",

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <map>
 
+#include "engine/data/JsonText.h"
 #include "engine/render/Palette.h"
 
 namespace mapgen {
@@ -52,19 +53,6 @@ const std::vector<std::string>& paletteSlots() {
   return slots;
 }
 
-std::string describe(const json& j) {
-  if (j.is_null()) return "null";
-  if (j.is_boolean()) return j.get<bool>() ? "true" : "false";
-  if (j.is_number()) return "number " + j.dump();
-  if (j.is_string()) {
-    std::string s = j.dump();
-    if (s.size() > 40) s = s.substr(0, 37) + "...";
-    return "string " + s;
-  }
-  if (j.is_array()) return "an array of " + std::to_string(j.size());
-  return "an object";
-}
-
 std::string number(double v) {
   json j = v;
   if (v == std::floor(v) && std::abs(v) < 1e9) j = static_cast<long long>(v);
@@ -90,7 +78,7 @@ class Obj {
  public:
   Obj(const json& j, std::string pointer, std::initializer_list<const char*> keys)
       : j_(j), pointer_(std::move(pointer)) {
-    if (!j.is_object()) fail(pointer_, "expected an object, found " + describe(j));
+    if (!j.is_object()) fail(pointer_, "expected an object, found " + dl::describeJson(j));
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& k = it.key();
       if (isComment(k)) continue;
@@ -118,7 +106,7 @@ class Obj {
     const json& v = get(key);
     if (!v.is_number_integer())
       fail(at(key), "expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-                        ", found " + describe(v));
+                        ", found " + dl::describeJson(v));
     const long long n =
         v.is_number_unsigned()
             ? static_cast<long long>(std::min<std::uint64_t>(v.get<std::uint64_t>(), std::uint64_t{1} << 62))
@@ -130,19 +118,19 @@ class Obj {
   }
   bool boolean(const char* key, bool def) const {
     if (!has(key)) return def;
-    if (!get(key).is_boolean()) fail(at(key), "expected true or false, found " + describe(get(key)));
+    if (!get(key).is_boolean()) fail(at(key), "expected true or false, found " + dl::describeJson(get(key)));
     return get(key).get<bool>();
   }
   std::string str(const char* key, const std::string& def) const {
     if (!has(key)) return def;
-    if (!get(key).is_string()) fail(at(key), "expected a string, found " + describe(get(key)));
+    if (!get(key).is_string()) fail(at(key), "expected a string, found " + dl::describeJson(get(key)));
     return get(key).get<std::string>();
   }
   std::string oneOf(const char* key, const std::string& def, const std::vector<std::string>& allowed) const {
     if (!has(key) && !def.empty()) return def;
     const json& v = required(key, ("one of " + joined(allowed)).c_str());
     if (!v.is_string() || std::find(allowed.begin(), allowed.end(), v.get<std::string>()) == allowed.end())
-      fail(at(key), "expected one of " + joined(allowed) + ", found " + describe(v));
+      fail(at(key), "expected one of " + joined(allowed) + ", found " + dl::describeJson(v));
     return v.get<std::string>();
   }
   V2 vec2(const char* key, double lo, double hi, std::optional<V2> def = std::nullopt) const {
@@ -152,7 +140,8 @@ class Obj {
 
   static double readNumber(const json& v, const std::string& pointer, double lo, double hi) {
     if (!v.is_number())
-      fail(pointer, "expected a number from " + number(lo) + " to " + number(hi) + ", found " + describe(v));
+      fail(pointer,
+           "expected a number from " + number(lo) + " to " + number(hi) + ", found " + dl::describeJson(v));
     const double d = v.get<double>();
     if (!std::isfinite(d) || d < lo || d > hi)
       fail(pointer, "expected a number from " + number(lo) + " to " + number(hi) + ", found " + v.dump());
@@ -160,7 +149,7 @@ class Obj {
   }
   static V2 readVec2(const json& v, const std::string& pointer, double lo, double hi) {
     if (!v.is_array() || v.size() != 2)
-      fail(pointer, "expected an array of 2 numbers (x, z), found " + describe(v));
+      fail(pointer, "expected an array of 2 numbers (x, z), found " + dl::describeJson(v));
     return V2{readNumber(v[0], pointer + "/0", lo, hi), readNumber(v[1], pointer + "/1", lo, hi)};
   }
 
@@ -176,7 +165,7 @@ const json& list(const Obj& o, const char* key, bool required) {
     return empty;
   }
   const json& v = o.get(key);
-  if (!v.is_array()) fail(o.at(key), "expected an array, found " + describe(v));
+  if (!v.is_array()) fail(o.at(key), "expected an array, found " + dl::describeJson(v));
   if (v.size() > kMaxEntries)
     fail(o.at(key),
          "expected at most " + std::to_string(kMaxEntries) + " entries, found " + std::to_string(v.size()));
@@ -199,7 +188,7 @@ V3 readSunRotation(const Obj& o) {
   const json& v = o.get("rotation");
   const std::string p = o.at("rotation");
   if (!v.is_array() || v.size() != 3)
-    fail(p, "expected an array of 3 angles (degrees), found " + describe(v));
+    fail(p, "expected an array of 3 angles (degrees), found " + dl::describeJson(v));
   return V3{Obj::readNumber(v[0], p + "/0", -360, 360), Obj::readNumber(v[1], p + "/1", -360, 360),
             Obj::readNumber(v[2], p + "/2", -360, 360)};
 }
@@ -211,11 +200,11 @@ json readColor(const json& v, const std::string& pointer) {
     const bool hex = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
                      std::all_of(s.begin() + 1, s.end(),
                                  [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
-    if (!hex) fail(pointer, "expected a colour \"#RRGGBB\" or [r, g, b], found " + describe(v));
+    if (!hex) fail(pointer, "expected a colour \"#RRGGBB\" or [r, g, b], found " + dl::describeJson(v));
     return v;
   }
   if (!v.is_array() || v.size() != 3)
-    fail(pointer, "expected a colour \"#RRGGBB\" or [r, g, b], found " + describe(v));
+    fail(pointer, "expected a colour \"#RRGGBB\" or [r, g, b], found " + dl::describeJson(v));
   for (std::size_t i = 0; i < 3; ++i) Obj::readNumber(v[i], pointer + "/" + std::to_string(i), 0, 1);
   return v;
 }
@@ -454,7 +443,7 @@ void readDescription(const json& j, MapDescription& m) {
                   "lossVolume",  "extras"});
   if (top.has("settings")) {
     if (!top.get("settings").is_object())
-      fail(top.at("settings"), "expected an object, found " + describe(top.get("settings")));
+      fail(top.at("settings"), "expected an object, found " + dl::describeJson(top.get("settings")));
     if (tooDeep(top.get("settings"))) fail(top.at("settings"), "nested more than 64 deep");
     m.settings = top.get("settings");
   }
@@ -493,7 +482,7 @@ void readDescription(const json& j, MapDescription& m) {
     for (std::size_t i = 0; i < comps.size(); ++i) {
       const std::string p = itemPointer(o, "components", i);
       if (!comps[i].is_object() || !comps[i].contains("type") || !comps[i]["type"].is_string())
-        fail(p, "expected a component with a \"type\", found " + describe(comps[i]));
+        fail(p, "expected a component with a \"type\", found " + dl::describeJson(comps[i]));
       if (tooDeep(comps[i])) fail(p, "nested more than 64 deep");
       m.lossVolume.components.push_back(comps[i]);
     }
@@ -501,7 +490,7 @@ void readDescription(const json& j, MapDescription& m) {
   const json& extras = list(top, "extras", false);
   for (std::size_t i = 0; i < extras.size(); ++i) {
     if (!extras[i].is_object())
-      fail(itemPointer(top, "extras", i), "expected a scene object, found " + describe(extras[i]));
+      fail(itemPointer(top, "extras", i), "expected a scene object, found " + dl::describeJson(extras[i]));
     if (tooDeep(extras[i])) fail(itemPointer(top, "extras", i), "nested more than 64 deep");
     m.extras.push_back(extras[i]);
   }

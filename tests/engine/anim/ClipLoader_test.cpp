@@ -291,11 +291,7 @@ class DataClipsTest : public ::testing::Test {
     write("resources/Anims/Soldier.json", kSoldierClips);
     write("resources/Anims/Broken.json", "{\"clips\": [{\"name\": 3}]}");
   }
-  void write(const std::string& rel, const std::string& text) {
-    const auto p = dir.path() / rel;
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p) << text;
-  }
+  void write(const std::string& rel, const std::string& text) { dir.write(rel, text); }
   Animation* build(const std::string& clipsJson, const std::string& extraFields = "") {
     const std::string scene =
         R"({"objects": [{"name": "Soldier", "components": [{"type": "Animation", "fields": {"clips": )" +

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "engine/render/MeshCatalog.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTypes.h"
+#include "tests/support/TestSupport.h"
 
 namespace dl {
 namespace {
@@ -280,12 +279,7 @@ TEST_F(RigTest, ArmsHoldTheWeaponInViewAndSwingIt) {
   EXPECT_GT(w.position().y, rest.y + 0.2f) << "a throw goes over the shoulder";
 }
 
-std::string readFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using test::readFile;
 
 TEST(RigGenerator, IsDeterministicAndMatchesTheFilesOnDisk) {
   const auto first = riggen::allOutputs();

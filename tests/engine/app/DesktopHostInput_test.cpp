@@ -13,45 +13,23 @@
 #include "engine/console/Console.h"
 #include "engine/core/World.h"
 #include "engine/platform/HostBridge.h"
+#include "tests/support/HostReplyLog.h"
 #include "tests/support/TestSupport.h"
 
 namespace dl {
 namespace {
 
-class FileReceiver : public Behaviour {
-  DL_COMPONENT(FileReceiver)
- public:
-  std::vector<std::pair<std::string, std::string>> got;
-  void callNaviteData(const std::string& s) { got.emplace_back("callNaviteData", s); }
-  void callIconNaviteData(const std::string& s) { got.emplace_back("callIconNaviteData", s); }
-  void callImgArr(const std::string& s) { got.emplace_back("callImgArr", s); }
-  void callYSVal(const std::string& s) { got.emplace_back("callYSVal", s); }
-  void callChannel(const std::string& s) { got.emplace_back("callChannel", s); }
-  void callMsg(const std::string& s) { got.emplace_back("callMsg", s); }
-  void callAcceptOperate(const std::string& s) { got.emplace_back("callAcceptOperate", s); }
-};
-DL_REGISTER_COMPONENT(FileReceiver, Behaviour) {
-  t.message("callNaviteData", &FileReceiver::callNaviteData);
-  t.message("callIconNaviteData", &FileReceiver::callIconNaviteData);
-  t.message("callImgArr", &FileReceiver::callImgArr);
-  t.message("callYSVal", &FileReceiver::callYSVal);
-  t.message("callChannel", &FileReceiver::callChannel);
-  t.message("callMsg", &FileReceiver::callMsg);
-  t.message("callAcceptOperate", &FileReceiver::callAcceptOperate);
-}
+using test::HostReplyLog;
 
 class HostFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(hostDir());
     bridge.setTransport(&host);
-    receiver = &world.createObject("ClientIdeMessage").addComponent<FileReceiver>();
+    receiver = &world.createObject("ClientIdeMessage").addComponent<HostReplyLog>();
   }
   std::filesystem::path hostDir() const { return dir.path() / "host"; }
-  void write(const std::string& name, const std::string& text) {
-    std::filesystem::create_directories((hostDir() / name).parent_path());
-    std::ofstream(hostDir() / name, std::ios::binary) << text;
-  }
+  void write(const std::string& name, const std::string& text) { test::writeFile(hostDir() / name, text); }
   std::string only(const char* method) {
     world.tick(0.02);
     EXPECT_EQ(receiver->got.size(), 1u);
@@ -66,7 +44,7 @@ class HostFilesTest : public ::testing::Test {
   World world;
   HostBridge bridge{world};
   DesktopHost host{bridge, dir.path().string()};
-  FileReceiver* receiver = nullptr;
+  HostReplyLog* receiver = nullptr;
 };
 
 TEST_F(HostFilesTest, NativeAdPicturesNamedRelativeToTheHostFolderBecomeFullPaths) {

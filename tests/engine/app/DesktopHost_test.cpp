@@ -8,28 +8,13 @@
 
 #include "engine/core/Base64.h"
 #include "engine/core/World.h"
+#include "tests/support/HostReplyLog.h"
 #include "tests/support/TestSupport.h"
 
 namespace dl {
 namespace {
 
-class Receiver : public Behaviour {
-  DL_COMPONENT(Receiver)
- public:
-  std::vector<std::string> got;
-  void callChannel(const std::string& s) { got.push_back("callChannel " + s); }
-  void callMsg(const std::string& s) { got.push_back("callMsg " + s); }
-  void callFail(const std::string& s) { got.push_back("callFail " + s); }
-  void callImgArr(const std::string& s) { got.push_back("callImgArr " + s); }
-  void callYSVal(const std::string& s) { got.push_back("callYSVal " + s); }
-};
-DL_REGISTER_COMPONENT(Receiver, Behaviour) {
-  t.message("callChannel", &Receiver::callChannel);
-  t.message("callMsg", &Receiver::callMsg);
-  t.message("callFail", &Receiver::callFail);
-  t.message("callImgArr", &Receiver::callImgArr);
-  t.message("callYSVal", &Receiver::callYSVal);
-}
+using test::HostReplyLog;
 
 class FakeFrontEnd : public DesktopHost::FrontEnd {
  public:
@@ -46,7 +31,7 @@ class DesktopHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
     bridge.setTransport(&host);
-    receiver = &world.createObject("ClientIdeMessage").addComponent<Receiver>();
+    receiver = &world.createObject("ClientIdeMessage").addComponent<HostReplyLog>();
   }
   void frames(int n) {
     for (int i = 0; i < n; ++i) world.tick(0.1);
@@ -55,24 +40,23 @@ class DesktopHostTest : public ::testing::Test {
   World world;
   HostBridge bridge{world};
   DesktopHost host{bridge, dir.path().string()};
-  Receiver* receiver = nullptr;
+  HostReplyLog* receiver = nullptr;
 };
 
 TEST_F(DesktopHostTest, FirstRunWritesDefaultChannelSettingsAndAnswersWithThem) {
   bridge.send("onChannelInfo", "");
   frames(1);
-  ASSERT_EQ(receiver->got.size(), 1u);
-  EXPECT_NE(receiver->got[0].find("\"channelName\":\"test\""), std::string::npos);
-  EXPECT_NE(receiver->got[0].find("\"platform\":\"Pc\""), std::string::npos);
+  ASSERT_EQ(receiver->lines().size(), 1u);
+  EXPECT_NE(receiver->lines()[0].find("\"channelName\":\"test\""), std::string::npos);
+  EXPECT_NE(receiver->lines()[0].find("\"platform\":\"Pc\""), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "host/channel.json"));
 }
 
 TEST_F(DesktopHostTest, BrokenChannelFileFallsBackToDefaultsWithoutOverwritingIt) {
-  std::filesystem::create_directories(dir.path() / "host");
-  std::ofstream(dir.path() / "host/channel.json") << "{ not json";
+  dir.write("host/channel.json", "{ not json");
   bridge.send("onChannelInfo", "");
   frames(1);
-  EXPECT_NE(receiver->got.at(0).find("\"channelName\":\"test\""), std::string::npos);
+  EXPECT_NE(receiver->lines().at(0).find("\"channelName\":\"test\""), std::string::npos);
   std::ifstream in(dir.path() / "host/channel.json");
   std::string kept((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(kept, "{ not json") << "the player's file is left for them to mend";
@@ -81,9 +65,9 @@ TEST_F(DesktopHostTest, BrokenChannelFileFallsBackToDefaultsWithoutOverwritingIt
 TEST_F(DesktopHostTest, VideoWithoutFrontEndCountsAsWatchedAfterItsCountdown) {
   bridge.send("TestADShowVideo", "Coins");
   frames(3);
-  EXPECT_TRUE(receiver->got.empty());
+  EXPECT_TRUE(receiver->lines().empty());
   frames(int(DesktopHost::kVideoSeconds / 0.1f) + 2);
-  EXPECT_EQ(receiver->got, std::vector<std::string>{"callMsg watched"});
+  EXPECT_EQ(receiver->lines(), std::vector<std::string>{"callMsg watched"});
 }
 
 TEST_F(DesktopHostTest, FrontEndDecidesBetweenWatchedAndClosed) {
@@ -97,19 +81,18 @@ TEST_F(DesktopHostTest, FrontEndDecidesBetweenWatchedAndClosed) {
   frames(1);
   EXPECT_EQ(fe.videos, (std::vector<std::string>{"Brawns", "Coins"}));
   EXPECT_EQ(fe.toasts, std::vector<std::string>{"金币不足"});
-  EXPECT_EQ(receiver->got, (std::vector<std::string>{"callMsg Brawns", "callFail closed"}));
+  EXPECT_EQ(receiver->lines(), (std::vector<std::string>{"callMsg Brawns", "callFail closed"}));
 }
 
 TEST_F(DesktopHostTest, SplashPicturesAndPrivacyTextComeFromFiles) {
-  std::filesystem::create_directories(dir.path() / "host");
-  std::ofstream(dir.path() / "host/splash1.png", std::ios::binary) << "PNGDATA";
+  dir.write("host/splash1.png", "PNGDATA");
   bridge.send("CustomizeImg", "1");
   bridge.send("CustomizeImg", "2");
   bridge.send("YinSiZhengCeVal", "");
   frames(1);
   const std::uint8_t png[] = {'P', 'N', 'G', 'D', 'A', 'T', 'A'};
-  EXPECT_EQ(receiver->got, (std::vector<std::string>{"callImgArr 1_QZT_" + encodeBase64(png, 7),
-                                                     "callImgArr 2_QZT_", "callYSVal -1"}));
+  EXPECT_EQ(receiver->lines(), (std::vector<std::string>{"callImgArr 1_QZT_" + encodeBase64(png, 7),
+                                                         "callImgArr 2_QZT_", "callYSVal -1"}));
 }
 
 TEST_F(DesktopHostTest, QuitAsksTheApplication) {

@@ -16,22 +16,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/support/HostReplyLog.h"
 #include "tests/support/TestSupport.h"
 
 namespace dl {
 namespace {
 
-class OverlayReceiver : public Behaviour {
-  DL_COMPONENT(OverlayReceiver)
- public:
-  std::vector<std::string> got;
-  void callMsg(const std::string& s) { got.push_back("callMsg " + s); }
-  void callFail(const std::string& s) { got.push_back("callFail " + s); }
-};
-DL_REGISTER_COMPONENT(OverlayReceiver, Behaviour) {
-  t.message("callMsg", &OverlayReceiver::callMsg);
-  t.message("callFail", &OverlayReceiver::callFail);
-}
+using test::HostReplyLog;
 
 class OverlayTest : public ::testing::Test {
  protected:
@@ -40,7 +31,7 @@ class OverlayTest : public ::testing::Test {
     world.provide<PlatformEventQueue>(&queue);
     bridge.setTransport(&host);
     host.setFrontEnd(&overlay);
-    receiver = &world.createObject("ClientIdeMessage").addComponent<OverlayReceiver>();
+    receiver = &world.createObject("ClientIdeMessage").addComponent<HostReplyLog>();
     frame(0.0);
   }
   void frame(double seconds) {
@@ -92,7 +83,7 @@ class OverlayTest : public ::testing::Test {
   HostBridge bridge{world};
   DesktopHost host{bridge, dir.path().string()};
   HostOverlay overlay{world};
-  OverlayReceiver* receiver = nullptr;
+  HostReplyLog* receiver = nullptr;
 };
 
 TEST_F(OverlayTest, VideoCountsDownOnTheRealClockWhileThePausedGameWaits) {
@@ -113,10 +104,10 @@ TEST_F(OverlayTest, VideoCountsDownOnTheRealClockWhileThePausedGameWaits) {
   EXPECT_FALSE(part("Video/Close").activeSelf());
   EXPECT_TRUE(part("Video/Collect").activeSelf());
   wait(30.0);
-  EXPECT_TRUE(receiver->got.empty()) << "the reward waits for the player's collect";
+  EXPECT_TRUE(receiver->lines().empty()) << "the reward waits for the player's collect";
   tapAt(centre(part("Video/Collect")));
   EXPECT_FALSE(overlay.videoShowing());
-  EXPECT_EQ(receiver->got, std::vector<std::string>{"callMsg Coins"});
+  EXPECT_EQ(receiver->lines(), std::vector<std::string>{"callMsg Coins"});
 }
 
 TEST_F(OverlayTest, ClosingTheVideoBeforeItsEndFailsIt) {
@@ -129,7 +120,7 @@ TEST_F(OverlayTest, ClosingTheVideoBeforeItsEndFailsIt) {
   overlay.collectVideo();
   overlay.closeVideo();
   frame(0.1);
-  EXPECT_EQ(receiver->got, std::vector<std::string>{"callFail closed"});
+  EXPECT_EQ(receiver->lines(), std::vector<std::string>{"callFail closed"});
 }
 
 TEST_F(OverlayTest, ANewerVideoRestartsTheCountdownAndOnlyItIsAnswered) {
@@ -140,7 +131,7 @@ TEST_F(OverlayTest, ANewerVideoRestartsTheCountdownAndOnlyItIsAnswered) {
   wait(5.0);
   overlay.collectVideo();
   frame(0.1);
-  EXPECT_EQ(receiver->got, std::vector<std::string>{"callMsg Draws"});
+  EXPECT_EQ(receiver->lines(), std::vector<std::string>{"callMsg Draws"});
 }
 
 TEST_F(OverlayTest, TheVideoCoversTheGameButTheToastLetsItsPointersThrough) {

@@ -123,7 +123,7 @@ TEST_P(AudioBackends, MissingOrBrokenClipIsLoggedAndPlaysNothing) {
     SCOPED_TRACE(c.name);
     log::clearTail();
     if (c.fileContent)
-      test::writeBytes(env->dir.file(std::string("resources/") + c.path + ".wav"), c.fileContent);
+      test::writeFile(env->dir.file(std::string("resources/") + c.path + ".wav"), c.fileContent);
     AudioSource& s = env->makeSource(c.path);
     s.play();
     s.playOneShot(c.path);

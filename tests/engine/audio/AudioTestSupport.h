@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -80,11 +79,6 @@ inline std::vector<double> toneSamples(const WavLayout& l, double seconds, doubl
   return s;
 }
 
-inline void writeBytes(const std::string& file, const std::string& bytes) {
-  std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-  std::ofstream(file, std::ios::binary) << bytes;
-}
-
 // A world whose resources live in a temporary folder, with an audio system on the null back-end.
 class AudioWorld {
  public:
@@ -98,8 +92,7 @@ class AudioWorld {
   // A mono 440 Hz tone at half scale, as resources/<path>.wav.
   void writeTone(const std::string& path, double seconds, double amplitude = 0.5) {
     const WavLayout l;
-    writeBytes(dir.file("resources/" + path + ".wav"),
-               wavBytes(l, toneSamples(l, seconds, 440.0, amplitude)));
+    writeFile(dir.file("resources/" + path + ".wav"), wavBytes(l, toneSamples(l, seconds, 440.0, amplitude)));
   }
 
   // An active object holding a source whose clip is `clip` (not started: playOnAwake is off).

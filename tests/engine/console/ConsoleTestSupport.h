@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/console/Console.h"
+#include "tests/support/TestSupport.h"
 
 namespace dl::test {
 
@@ -23,11 +23,6 @@ class RecordingConsole : public ::testing::Test {
   std::vector<std::string> printed;
   std::vector<std::string> errors;
 };
-
-inline void writeFile(const std::filesystem::path& path, const std::string& text) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 // Switches the working directory for one test.
 class WorkingDirectory {

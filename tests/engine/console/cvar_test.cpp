@@ -98,6 +98,17 @@ Cvar vsync() {
 Cvar title() {
   return Cvar::makeString("ui_title", "Dustline", "a string");
 }
+// The same over variables the code owns.
+int boundX = 0;
+float boundScale = 0.0f;
+Cvar boundBounded() {
+  boundX = 5;
+  return Cvar::bindInt("sv_x", boundX, "a bounded int", 0, 10);
+}
+Cvar boundFloat() {
+  boundScale = 1.0f;
+  return Cvar::bindFloat("timescale_max", boundScale, "a bounded float", 0.5f, 2.0f);
+}
 
 const SetCase kSets[] = {
     SetCase{"IntOk", bounded, "7", "7", ""},
@@ -119,6 +130,10 @@ const SetCase kSets[] = {
             "cvar r_vsync: expected 0 or 1 (or true/false, on/off), got 'maybe'"},
     SetCase{"StringSpaces", title, "Lucky bag rain", "Lucky bag rain", ""},
     SetCase{"StringEmpty", title, "", "", ""},
+    SetCase{"BoundIntOk", boundBounded, "7", "7", ""},
+    SetCase{"BoundIntAbove", boundBounded, "11", "5", "cvar sv_x: 11 is above the maximum 10"},
+    SetCase{"BoundIntJunk", boundBounded, "abc", "5", "cvar sv_x: expected an integer, got 'abc'"},
+    SetCase{"BoundFloatBelow", boundFloat, "0.25", "1", "cvar timescale_max: 0.25 is below the minimum 0.5"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CvarSetText, ::testing::ValuesIn(kSets),
@@ -202,6 +217,48 @@ TEST(Cvar, DefaultOutsideBoundsIsRefused) {
   EXPECT_THROW(Cvar::makeInt("x", 11, "", 0, 10), std::invalid_argument);
   EXPECT_THROW(Cvar::makeFloat("x", 0.1f, "", 0.5f), std::invalid_argument);
   EXPECT_THROW(Cvar::makeInt("x", 5, "", 10, 0), std::invalid_argument);
+}
+
+TEST(Cvar, ABoundCvarLivesInTheCodesVariable) {
+  bool on = true;
+  int count = 3;
+  float factor = 0.5f;
+  std::string scene = "scene1";
+  Cvar b = Cvar::bindBool("b", on, "");
+  Cvar i = Cvar::bindInt("i", count, "", 0, 10);
+  Cvar f = Cvar::bindFloat("f", factor, "");
+  Cvar s = Cvar::bindString("s", scene, "");
+  std::vector<std::string> seen;
+  i.onChange([&](const Cvar& c) { seen.push_back(c.text()); });
+
+  ASSERT_FALSE(b.setText("off"));
+  ASSERT_FALSE(i.setText("7"));
+  ASSERT_FALSE(f.setText("0.25"));
+  ASSERT_FALSE(s.setText("menu"));
+  EXPECT_FALSE(on);
+  EXPECT_EQ(count, 7);
+  EXPECT_EQ(factor, 0.25f);
+  EXPECT_EQ(scene, "menu");
+
+  count = 42;  // the code writes past the cvar: seen, unbounded, no callback
+  scene = "loading";
+  EXPECT_EQ(i.getInt(), 42);
+  EXPECT_EQ(i.text(), "42");
+  EXPECT_EQ(s.text(), "loading");
+  EXPECT_FALSE(i.isDefault());
+  i.setInt(50);
+  EXPECT_EQ(count, 10) << "writes through the cvar clamp";
+
+  for (Cvar* c : {&b, &i, &f, &s}) c->reset();
+  EXPECT_TRUE(on);
+  EXPECT_EQ(count, 3) << "the default is what the variable held when bound";
+  EXPECT_EQ(factor, 0.5f);
+  EXPECT_EQ(scene, "scene1");
+  EXPECT_TRUE(i.isDefault());
+  EXPECT_EQ(seen, (std::vector<std::string>{"7", "10", "3"}));
+  EXPECT_EQ(i.typeName(), "int");
+  count = 11;
+  EXPECT_THROW(Cvar::bindInt("x", count, "", 0, 10), std::invalid_argument) << "bound outside its bounds";
 }
 
 }  // namespace

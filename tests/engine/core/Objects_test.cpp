@@ -42,6 +42,35 @@ TEST(ObjectsTest, FindsByNamePathTagAndTypeSkippingInactive) {
   EXPECT_EQ(w.find("Canvas/CrossHair"), nullptr) << "an inactive parent hides its children";
 }
 
+TEST(ObjectsTest, FindsByPathOnEveryRootOfThatNameAndInactiveOnlyWhenAsked) {
+  World w;
+  SceneObject& panels = w.createObject("Canvas");  // a second root of the same name, first
+  w.createObject("Title", &panels.transform());
+  SceneObject& hud = w.createObject("Canvas");
+  SceneObject& bar = w.createObject("Bar", &hud.transform());
+  SceneObject& hp = w.createObject("HP", &bar.transform());
+  SceneObject& music = w.createObject("Music");
+  w.dontDestroyOnLoad(music);
+  bar.setActive(false);
+  struct Case {
+    const char* path;
+    SceneObject* active;
+    SceneObject* any;
+  };
+  const Case cases[] = {
+      {"Canvas/Bar/HP", nullptr, &hp},   {"/Canvas/Bar/HP", nullptr, &hp}, {"Canvas//Bar/HP", nullptr, &hp},
+      {"Canvas/Bar", nullptr, &bar},     {"Canvas", &panels, &panels},     {"Music", &music, &music},
+      {"Canvas/Nope", nullptr, nullptr}, {"Bar/HP", nullptr, nullptr},     {"", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(w.findByPath(c.path), c.active) << c.path;
+    EXPECT_EQ(w.findByPath(c.path, true), c.any) << c.path << " (inactive too)";
+  }
+  bar.setActive(true);
+  EXPECT_EQ(w.findByPath("Canvas/Bar/HP"), &hp) << "the second root holds the path";
+  EXPECT_EQ(w.find("Canvas/Bar/HP"), &hp);
+}
+
 TEST(ObjectsTest, InstantiateCopiesFieldsAndRemapsInnerReferences) {
   World w;
   SceneObject& outside = w.createObject("Outside");

@@ -1,13 +1,13 @@
 // Scenes and templates from data: building, references, overrides, scene switches and the
 // errors a broken file must give.
+#include "engine/data/Resources.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "engine/core/Log.h"
 #include "engine/data/FieldText.h"
-#include "engine/data/Resources.h"
 #include "tests/support/TestSupport.h"
 
 namespace dl {
@@ -66,11 +66,7 @@ class ResourcesTest : public ::testing::Test {
     world.setSceneSource(&res);
     log::clearTail();
   }
-  void write(const std::string& rel, const std::string& text) {
-    const auto p = dir.path() / rel;
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p) << text;
-  }
+  void write(const std::string& rel, const std::string& text) { dir.write(rel, text); }
 
   test::TempDir dir;
   World world;

@@ -135,5 +135,27 @@ TEST_F(InputCommandsTest, ActionAndKeyCommands) {
   EXPECT_FALSE(run("key w").ok);
 }
 
+TEST_F(InputCommandsTest, ActionsGoByNameToo) {
+  struct Case {
+    const char* word;
+    int number;
+  };
+  const Case cases[] = {{"fire", 1},   {"jump", 2},    {"Run", 3},    {"reload", 4},
+                        {"switch", 5}, {"grenade", 6}, {"crouch", 7}, {"PAUSE", 8}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(run(std::string("action ") + c.word + " down").ok) << c.word;
+    t.frame();
+    EXPECT_TRUE(t.devices.action(c.number)) << c.word;
+    ASSERT_TRUE(run(std::string("action ") + c.word + " up").ok) << c.word;
+    t.frame();
+    EXPECT_FALSE(t.devices.action(c.number)) << c.word;
+  }
+  EXPECT_EQ(run("action kick down").error, "action: no action named 'kick'");
+  EXPECT_EQ(run("action 0 down").error, "action: N must be 1..15");
+  ASSERT_TRUE(run("action 15 down").ok) << "the last spare action";
+  t.frame();
+  EXPECT_TRUE(t.devices.action(15));
+}
+
 }  // namespace
 }  // namespace dl

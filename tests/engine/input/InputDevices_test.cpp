@@ -153,5 +153,41 @@ TEST(InputDevices, OnScreenActionButtonsHoldTheirAction) {
   EXPECT_TRUE(t.devices.actionUp(2));
 }
 
+TEST(InputDevices, EveryNamedActionHasItsDefaultKeyAndButton) {
+  struct Case {
+    InputAction action;
+    int number;  // what data and the console use
+    const char* key;
+    GamepadButton button;
+  };
+  const Case cases[] = {
+      {InputAction::Fire, 1, "f", GamepadButton::RightShoulder},
+      {InputAction::Jump, 2, "space", GamepadButton::A},
+      {InputAction::Run, 3, "right shift", GamepadButton::B},
+      {InputAction::Reload, 4, "r", GamepadButton::X},
+      {InputAction::SwitchWeapon, 5, "q", GamepadButton::Y},
+      {InputAction::Grenade, 6, "g", GamepadButton::LeftShoulder},
+      {InputAction::Crouch, 7, "left ctrl", GamepadButton::LeftStick},
+      {InputAction::Pause, 8, "escape", GamepadButton::Start},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(actionName(c.action)));
+    EXPECT_EQ(actionNumber(c.action), c.number);
+    EXPECT_EQ(actionFromName(actionName(c.action)), c.action);
+    InputTestWorld t;
+    t.key(c.key, true);
+    t.frame();
+    EXPECT_TRUE(t.devices.actionDown(c.action));
+    EXPECT_TRUE(t.devices.action(c.number)) << "the name and the number are one action";
+    for (const Case& other : cases)
+      if (other.number != c.number) EXPECT_FALSE(t.devices.action(other.action)) << actionName(other.action);
+    t.key(c.key, false);
+    t.queue.push(GamepadButtonInput{static_cast<int>(c.button), true});
+    t.frame();
+    EXPECT_TRUE(t.devices.action(c.action)) << "the gamepad button";
+  }
+  EXPECT_EQ(actionFromName("kick"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace dl

@@ -24,15 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using Type = PrefStore::Type;
 
-std::string readFile(const std::string& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const std::string& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using test::readFile;
+using test::writeFile;
 
 std::string lastLine() {
   const auto lines = log::tail(1);

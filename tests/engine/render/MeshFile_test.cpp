@@ -5,7 +5,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -97,8 +96,7 @@ TEST_F(MeshLibraryTest, AFileInTheResourcesWinsOverTheCatalog) {
 }
 
 TEST_F(MeshLibraryTest, ABrokenFileIsLoggedAndTheCatalogStandsIn) {
-  std::filesystem::create_directories(generated.path() / "Meshes");
-  std::ofstream(generated.file("Meshes/tree.mesh"), std::ios::binary) << "not a mesh";
+  generated.write("Meshes/tree.mesh", "not a mesh");
   MeshLibrary lib(&resources);
   log::clearTail();
   const MeshId id = lib.find("tree");

@@ -1,8 +1,6 @@
 // Decoding pictures from bytes and files, and sprites found through the resources folder.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
 #include "tests/engine/ui/UiTestWorld.h"
@@ -62,10 +60,8 @@ TEST(Picture, BadBytesAreReportedNotFatal) {
 class SpriteTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::create_directories(dir.path() / "resources" / "UI");
-    std::ofstream(dir.file("resources/UI/Icon.png"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(kPng.data()), static_cast<std::streamsize>(kPng.size()));
-    std::ofstream(dir.file("resources/UI/Broken.png")) << "not a picture";
+    dir.write("resources/UI/Icon.png", std::string(kPng.begin(), kPng.end()));
+    dir.write("resources/UI/Broken.png", "not a picture");
     log::clearTail();
   }
   test::TempDir dir;

@@ -1,6 +1,8 @@
 // Language choice from the device, the bilingual text rules, and the push on scene loads.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
@@ -11,9 +13,6 @@
 #include "game/base/LanguageManager.h"
 #include "game/base/LanguageTextComponent.h"
 #include "tests/support/TestSupport.h"
-
-#include <filesystem>
-#include <fstream>
 
 namespace game {
 namespace {
@@ -106,11 +105,10 @@ TEST_F(LanguageTest, StarAndBackslashNBreakLines) {
 
 TEST_F(LanguageTest, SceneLoadPushesToInactiveObjectsAndTemplatePrototypes) {
   dl::test::TempDir dir;
-  std::filesystem::create_directories(dir.path() / "templates/UI");
-  std::filesystem::create_directories(dir.path() / "scenes");
-  std::ofstream(dir.path() / "templates/UI/Tip.json")
-      << R"({"name": "Tip", "components": [{"type": "Text"}, {"type": "LanguageImageComponent", "fields": {"ChineseSprite": "zh.png", "EnglishSprite": "en.png"}}, {"type": "Image"}]})";
-  std::ofstream(dir.path() / "scenes/next.json") << R"({"objects": []})";
+  dir.write(
+      "templates/UI/Tip.json",
+      R"({"name": "Tip", "components": [{"type": "Text"}, {"type": "LanguageImageComponent", "fields": {"ChineseSprite": "zh.png", "EnglishSprite": "en.png"}}, {"type": "Image"}]})");
+  dir.write("scenes/next.json", R"({"objects": []})");
   dl::Resources res(world, dir.path().string());
   world.setSceneSource(&res);
   LanguageManager& m = startManager(dl::SystemLanguage::Chinese);

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
+#include "game/base/LanguageManager.h"
 #include "game/host/AdShowIcon.h"
 #include "game/host/AdShowSideBar.h"
 #include "game/host/AdShowTurn.h"
@@ -14,18 +15,14 @@
 #include "game/host/ClientIdeMessage.h"
 #include "game/host/ClientIdeSystem.h"
 #include "game/host/JADMask.h"
-#include "game/base/LanguageManager.h"
+#include "tests/support/RecordingHost.h"
 
 namespace game {
 namespace {
 
-using Sent = std::vector<std::pair<std::string, std::string>>;
+using Sent = dl::test::RecordingHost::Sent;
 
-class RecordingHost : public dl::HostTransport {
- public:
-  void send(const std::string& c, const std::string& a) override { sent.emplace_back(c, a); }
-  Sent sent;
-};
+using dl::test::RecordingHost;
 
 class WidgetTest : public ::testing::Test {
  protected:

@@ -8,21 +8,18 @@
 #include "engine/core/World.h"
 #include "engine/platform/HostBridge.h"
 #include "game/GameTypes.h"
+#include "game/base/LanguageManager.h"
 #include "game/host/AdShow.h"
 #include "game/host/ChannelObj.h"
 #include "game/host/ClientIdeSystem.h"
-#include "game/base/LanguageManager.h"
+#include "tests/support/RecordingHost.h"
 
 namespace game {
 namespace {
 
-using Sent = std::vector<std::pair<std::string, std::string>>;
+using Sent = dl::test::RecordingHost::Sent;
 
-class RecordingHost : public dl::HostTransport {
- public:
-  void send(const std::string& c, const std::string& a) override { sent.emplace_back(c, a); }
-  Sent sent;
-};
+using dl::test::RecordingHost;
 
 // Accepts any bytes starting with "PNG" as a picture, so tests control decoding.
 class FakePictures : public dl::PictureRegistry {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -16,16 +15,13 @@
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
 #include "game/host/ClientIdeMessage.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/TestSupport.h"
 
 namespace game {
 namespace {
 
-class Recorder : public dl::HostTransport {
- public:
-  void send(const std::string& c, const std::string& a) override { sent.emplace_back(c, a); }
-  std::vector<std::pair<std::string, std::string>> sent;
-};
+using dl::test::RecordingHost;
 
 class PrivacyTest : public ::testing::Test {
  protected:
@@ -46,11 +42,7 @@ class PrivacyTest : public ::testing::Test {
     host.sent.clear();
   }
   void TearDown() override { ClientIdeSystem::UseBridge(nullptr); }
-  void write(const std::string& rel, const std::string& text) {
-    const auto p = dir.path() / rel;
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p) << text;
-  }
+  void write(const std::string& rel, const std::string& text) { dir.write(rel, text); }
   JPrivacyPolicy& policy(bool withScaler) {
     dl::SceneObject& o = world.createObject("Privacy");
     o.setActive(false);
@@ -67,7 +59,7 @@ class PrivacyTest : public ::testing::Test {
   dl::PrefStore prefs{""};
   dl::Screen screen;
   dl::HostBridge bridge{world};
-  Recorder host;
+  RecordingHost host;
 };
 
 TEST_F(PrivacyTest, FirstFrameHidesThePromptFitsTheCanvasAndOpensTheGame) {

@@ -17,41 +17,26 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiPictures.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
+#include "game/base/LanguageManager.h"
 #include "game/host/ADCanvasIconInfo.h"
 #include "game/host/ADCanvasInfo.h"
 #include "game/host/AdShowNotBtnView.h"
 #include "game/host/ClientIdeMessage.h"
 #include "game/host/ClientIdeSystem.h"
-#include "game/base/LanguageManager.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/TestSupport.h"
 
 namespace game {
 namespace {
 
-using Sent = std::vector<std::pair<std::string, std::string>>;
+using Sent = dl::test::RecordingHost::Sent;
 
-class RecordingHost : public dl::HostTransport {
- public:
-  void send(const std::string& c, const std::string& a) override { sent.emplace_back(c, a); }
-  Sent sent;
-};
+using dl::test::RecordingHost;
 
-// Host pictures go into the UI's picture cache, as in the game.
-class UiPictures : public dl::PictureRegistry {
- public:
-  explicit UiPictures(dl::UiSystem& ui) : ui_(ui) {}
-  bool addEncoded(const std::string& key, const std::vector<std::uint8_t>& bytes,
-                  std::string& error) override {
-    dl::PictureResult r = ui_.pictures().putEncoded(key, bytes);
-    if (!r.ok()) error = r.error;
-    return r.ok();
-  }
-
- private:
-  dl::UiSystem& ui_;
-};
+using dl::UiPictures;
 
 std::string ad(int code, int creativeType, const std::string& id = "ad-1", const std::string& extra = "") {
   return R"({"code": )" + std::to_string(code) + R"(, "adList": [{"adId": ")" + id +

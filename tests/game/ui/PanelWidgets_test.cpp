@@ -16,6 +16,7 @@
 #include "game/ui/AdBtnAnime.h"
 #include "game/ui/AdaptScreen.h"
 #include "game/ui/ButtonAnime.h"
+#include "tests/support/RecordingHost.h"
 
 namespace game {
 namespace {
@@ -87,11 +88,7 @@ TEST_F(WidgetTest, AdButtonSwingsBackAndForthForeverEvenWhilePaused) {
   EXPECT_NE(angle(), before) << "still swinging";
 }
 
-class RecordingHost : public dl::HostTransport {
- public:
-  void send(const std::string& c, const std::string&) override { sent.push_back(c); }
-  std::vector<std::string> sent;
-};
+using dl::test::RecordingHost;
 
 class AdaptScreenTest : public WidgetTest {
  protected:
@@ -153,7 +150,7 @@ TEST_F(AdaptScreenTest, LandscapeInsetScalesWithTheCanvasAtEachAspect) {
     AdaptScreen& adapt = build(false);
     EXPECT_TRUE(host.sent.empty()) << "asks on its first frame";
     world.tick(0.02);
-    EXPECT_EQ(host.sent, std::vector<std::string>{"onChannelInfo"});
+    EXPECT_EQ(host.commands(), std::vector<std::string>{"onChannelInfo"});
     answer(c.safeSize);
     EXPECT_EQ(adapt.width, c.safeSize);
     const dl::Rect& r = adapt.formTransForm->rect();

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -20,6 +19,7 @@
 #include "game/host/ClientIdeSystem.h"
 #include "game/ui/BasePanel.h"
 #include "game/ui/ButtonAnime.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/TestSupport.h"
 
 namespace game {
@@ -63,11 +63,7 @@ DL_REGISTER_COMPONENT(MissingPanel, BasePanel) {}
 
 namespace {
 
-class RecordingHost : public dl::HostTransport {
- public:
-  void send(const std::string& c, const std::string&) override { sent.push_back(c); }
-  std::vector<std::string> sent;
-};
+using dl::test::RecordingHost;
 
 // A full-screen panel with a stretched form holding two buttons.
 std::string panelJson(const std::string& rootName, const std::string& type, const std::string& fields) {
@@ -106,11 +102,7 @@ class PanelTest : public ::testing::Test {
     UIManager::UseWorld(nullptr);
     ClientIdeSystem::UseBridge(nullptr);
   }
-  void write(const std::string& rel, const std::string& text) {
-    const auto p = dir.path() / rel;
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p) << text;
-  }
+  void write(const std::string& rel, const std::string& text) { dir.write(rel, text); }
   void run(double seconds, double step = 0.02) {
     for (double t = 0; t < seconds - 1e-9; t += step) world.tick(step);
   }
@@ -180,7 +172,7 @@ TEST_F(PanelTest, GetCreatesHiddenAndTheNextShowRunsInitOnTheFollowingFrame) {
   TestPanel* got = ui().GetPanel<TestPanel>();
   ASSERT_NE(got, nullptr);
   EXPECT_FALSE(got->object().activeSelf());
-  EXPECT_EQ(host.sent, std::vector<std::string>{"onChannelInfo"}) << "created active, then hidden";
+  EXPECT_EQ(host.commands(), std::vector<std::string>{"onChannelInfo"}) << "created active, then hidden";
   EXPECT_EQ(ui().canvasTrans->children().back(), &got->transform());
   run(0.5);
   EXPECT_EQ(got->inits, 0);
@@ -467,7 +459,7 @@ TEST_F(PanelTest, SafeAreaAnswerInsetsTheForm) {
     host.sent.clear();
     TestPanel* panel = ui().ShowPanel<TestPanel>();
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(host.sent, std::vector<std::string>{"onChannelInfo"});
+    EXPECT_EQ(host.commands(), std::vector<std::string>{"onChannelInfo"});
     panel->IsPortrait = c.portrait;
     // Stand-ins that the answer must replace.
     panel->formTransForm->setOffsetMin({7, 7});

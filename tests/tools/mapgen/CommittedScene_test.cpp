@@ -30,7 +30,7 @@ std::vector<CommittedMap> committedMaps() {
     if (!std::filesystem::exists(scene)) continue;
     const ParseResult parsed = parseDescription(c.description);
     EXPECT_FALSE(parsed.error.has_value()) << c.name;
-    out.push_back({c.name, parsed.map, json::parse(test::readText(scene))});
+    out.push_back({c.name, parsed.map, json::parse(test::readFile(scene))});
   }
   return out;
 }

@@ -20,17 +20,13 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderTypes.h"
+#include "tests/support/TestSupport.h"
 #include "tools/mapgen/DescriptionParser.h"
 #include "tools/mapgen/Generator.h"
 
 namespace mapgen::test {
 
-inline std::string readText(const std::filesystem::path& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using dl::test::readFile;
 
 // A small walled yard with one of everything; the parser and layout tables break it one way
 // at a time.
@@ -107,7 +103,7 @@ inline std::vector<MapCase> committedDescriptions() {
   for (const auto& e : std::filesystem::directory_iterator(std::string(DUSTLINE_ASSET_DIR) + "/maps"))
     if (e.path().extension() == ".json") files.push_back(e.path());
   std::sort(files.begin(), files.end());
-  for (const auto& f : files) out.push_back({f.stem().string(), readText(f)});
+  for (const auto& f : files) out.push_back({f.stem().string(), readFile(f)});
   return out;
 }
 

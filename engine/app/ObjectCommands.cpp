@@ -1,0 +1,75 @@
+#include <optional>
+#include <string>
+
+#include "engine/app/EngineCommands.h"
+#include "engine/console/Console.h"
+#include "engine/core/World.h"
+#include "engine/data/FieldText.h"
+#include "engine/ui/Text.h"
+
+namespace dl {
+namespace {
+
+// PATH COMPONENT FIELD of a get or set; the reason when one of them is not there.
+std::optional<std::string> resolveField(World& world, CommandCall& c, Component*& comp,
+                                        const FieldInfo*& field) {
+  SceneObject* o = world.findByPath(c.arg(0), true);
+  if (!o) return "no object at '" + c.arg(0) + "'";
+  const TypeInfo* t = TypeRegistry::instance().find(c.arg(1));
+  comp = t ? o->getComponent(*t) : nullptr;
+  if (!comp) return "'" + c.arg(0) + "' has no component " + c.arg(1);
+  field = comp->type().field(c.arg(2));
+  if (!field) return c.arg(1) + " has no field " + c.arg(2);
+  return std::nullopt;
+}
+
+CommandResult getField(World& world, CommandCall& c) {
+  if (c.argc() != 3) return c.usageError();
+  Component* comp = nullptr;
+  const FieldInfo* field = nullptr;
+  if (auto e = resolveField(world, c, comp, field)) return CommandResult::failure(*e);
+  c.print(fieldToText(*comp, *field));
+  return CommandResult::success();
+}
+
+CommandResult setField(World& world, CommandCall& c) {
+  if (c.argc() < 4) return c.usageError();
+  Component* comp = nullptr;
+  const FieldInfo* field = nullptr;
+  if (auto e = resolveField(world, c, comp, field)) return CommandResult::failure(*e);
+  if (auto e = fieldFromText(*comp, *field, c.rest(3), world))
+    return CommandResult::failure(c.arg(2) + ": " + *e);
+  return CommandResult::success();
+}
+
+CommandResult text(World& world, CommandCall& c) {
+  if (c.argc() != 1) return c.usageError();
+  SceneObject* o = world.findByPath(c.arg(0), true);
+  if (!o) return CommandResult::failure("no object at '" + c.arg(0) + "'");
+  Text* t = o->getComponent<Text>();
+  if (!t) return CommandResult::failure("'" + c.arg(0) + "' has no Text");
+  c.print(t->text);
+  return CommandResult::success();
+}
+
+CommandResult find(World& world, CommandCall& c) {
+  if (c.argc() != 1) return c.usageError();
+  SceneObject* o = world.findByPath(c.arg(0), true);
+  c.print(!o ? "missing" : o->activeInHierarchy() ? "active" : "inactive");
+  return CommandResult::success();
+}
+
+}  // namespace
+
+void registerObjectCommands(Console& console, World& world) {
+  console.addCommand("get", "get PATH COMPONENT FIELD", "print a component field",
+                     [&world](CommandCall& c) { return getField(world, c); });
+  console.addCommand("set", "set PATH COMPONENT FIELD VALUE", "write a component field (JSON, or text)",
+                     [&world](CommandCall& c) { return setField(world, c); });
+  console.addCommand("text", "text PATH", "print the content of a UI text",
+                     [&world](CommandCall& c) { return text(world, c); });
+  console.addCommand("find", "find PATH", "print active, inactive or missing for an object path",
+                     [&world](CommandCall& c) { return find(world, c); });
+}
+
+}  // namespace dl
