@@ -83,6 +83,26 @@ TEST_P(MapNavigation, EveryMarkerIsReachableFromThePlayerStart) {
   }
 }
 
+TEST_P(MapNavigation, EverySpotASoldierCanAppearAtIsOnTheNavmesh) {
+  // The mission spawner puts a soldier up to a metre from its node: at the node plus a quarter
+  // metre times i and j, each from -4 to 3.
+  dl::log::setConsoleEnabled(false);
+  test::GeometryWorld geo(GetParam().description);
+  ASSERT_TRUE(geo.error.empty()) << geo.error;
+  test::MapNav nav(geo);
+  ASSERT_TRUE(nav.error.empty()) << nav.error;
+  for (const Spot& node : geo.map.spawnNodes) {
+    int failures = 0;
+    for (int i = -4; i <= 3; ++i)
+      for (int j = -4; j <= 3; ++j) {
+        const Vec3 at(static_cast<float>(node.position.x + 0.25 * i), 0.0f,
+                      static_cast<float>(node.position.z + 0.25 * j));
+        if (!nav.reachable(at) && ++failures <= 2)
+          ADD_FAILURE() << node.source << " + (" << 0.25 * i << ", " << 0.25 * j << ") is off the navmesh";
+      }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Maps, MapNavigation, ::testing::ValuesIn(test::allMaps()), test::caseName);
 
 }  // namespace
