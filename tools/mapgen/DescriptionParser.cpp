@@ -183,6 +183,26 @@ std::string itemPointer(const Obj& o, const char* key, std::size_t i) {
   return o.at(key) + "/" + std::to_string(i);
 }
 
+// Game components as the scene format writes them; anything else would only fail later, when
+// the game loads the scene.
+ComponentList readComponents(const Obj& o, const char* key) {
+  ComponentList out;
+  const json& comps = list(o, key, false);
+  for (std::size_t i = 0; i < comps.size(); ++i) {
+    const std::string p = itemPointer(o, key, i);
+    if (!comps[i].is_object() || !comps[i].contains("type") || !comps[i]["type"].is_string() ||
+        comps[i]["type"].get<std::string>().empty())
+      fail(p, "expected a component with a \"type\", found " + dl::describeJson(comps[i]));
+    Obj c(comps[i], p, {"type", "fields", "enabled"});
+    if (c.has("fields") && !c.get("fields").is_object())
+      fail(c.at("fields"), "expected an object of field values, found " + dl::describeJson(c.get("fields")));
+    c.boolean("enabled", true);
+    if (tooDeep(comps[i])) fail(p, "nested more than 64 deep");
+    out.push_back(comps[i]);
+  }
+  return out;
+}
+
 V3 readSunRotation(const Obj& o) {
   if (!o.has("rotation")) return V3{50.0, 35.0, 0.0};
   const json& v = o.get("rotation");
@@ -281,28 +301,52 @@ void readHouses(const Obj& top, MapDescription& m) {
   for (std::size_t i = 0; i < houses.size(); ++i) {
     const std::string p = itemPointer(top, "houses", i);
     Obj o(houses[i], p,
-          {"name", "position", "size", "height", "rotation", "style", "doorWidth", "doorHeight", "backDoor",
-           "porchDepth", "porchWidth", "porchHeight"});
+          {"name", "position", "size", "height", "rotation", "style", "color", "doorWidth", "doorHeight",
+           "backDoor", "porchDepth", "porchWidth", "porchHeight", "floors", "shopfront", "awning", "seed"});
     House h;
     h.source = p;
     h.name = readName(o, "House" + std::to_string(i + 1), names);
     h.position = o.vec2("position", -kFar, kFar);
     h.size = o.vec2("size", 2, 200);
     h.rotation = o.num("rotation", 0, -360, 360);
-    const std::string style = o.oneOf("style", "solid", {"solid", "open", "porch"});
-    h.style = style == "open" ? HouseStyle::Open : style == "porch" ? HouseStyle::Porch : HouseStyle::Solid;
-    for (const char* key : {"doorWidth", "doorHeight", "backDoor"})
-      if (o.has(key) && h.style != HouseStyle::Open) fail(o.at(key), "only for houses of style \"open\"");
+    const std::string style = o.oneOf("style", "solid", {"solid", "open", "porch", "block", "ruin"});
+    h.style = style == "open"    ? HouseStyle::Open
+              : style == "porch" ? HouseStyle::Porch
+              : style == "block" ? HouseStyle::Block
+              : style == "ruin"  ? HouseStyle::Ruin
+                                 : HouseStyle::Solid;
+    const bool walkIn = h.style == HouseStyle::Open || h.style == HouseStyle::Ruin;
+    for (const char* key : {"doorWidth", "backDoor"})
+      if (o.has(key) && !walkIn) fail(o.at(key), "only for houses of style \"open\" or \"ruin\"");
+    if (o.has("doorHeight") && h.style != HouseStyle::Open)
+      fail(o.at("doorHeight"), "only for houses of style \"open\"");
     for (const char* key : {"porchDepth", "porchWidth", "porchHeight"})
       if (o.has(key) && h.style != HouseStyle::Porch) fail(o.at(key), "only for houses of style \"porch\"");
-    h.height = o.num("height", h.style == HouseStyle::Open ? 3.2 : 3.25, 2.2, 30);
-    if (h.style == HouseStyle::Open) {
+    for (const char* key : {"floors", "shopfront", "awning"})
+      if (o.has(key) && h.style != HouseStyle::Block) fail(o.at(key), "only for houses of style \"block\"");
+    if (o.has("seed") && h.style != HouseStyle::Ruin) fail(o.at("seed"), "only for houses of style \"ruin\"");
+    const double defaultHeight = walkIn ? 3.2 : h.style == HouseStyle::Block ? 9.6 : 3.25;
+    h.height = o.num("height", defaultHeight, 2.2, 30);
+    if (o.has("color")) h.color = readColor(o.get("color"), o.at("color"));
+    if (walkIn) {
       const double inner = std::min(h.size.x, h.size.z) - 2 * kOpenWallThickness;
-      if (inner < 1.9) fail(o.at("size"), "an open house needs at least 2.5 m each way for a room inside");
+      if (inner < 1.9) fail(o.at("size"), "a walk-in house needs at least 2.5 m each way for a room inside");
       h.doorWidth = o.num("doorWidth", std::min(h.doorWidth, h.size.x - 2 * kOpenWallThickness - 0.4), 1.2,
                           h.size.x - 2 * kOpenWallThickness - 0.4);
-      h.doorHeight = o.num("doorHeight", std::min(h.doorHeight, h.height - 0.2), 2.0, h.height - 0.2);
       h.backDoor = o.boolean("backDoor", false);
+    }
+    if (h.style == HouseStyle::Open)
+      h.doorHeight = o.num("doorHeight", std::min(h.doorHeight, h.height - 0.2), 2.0, h.height - 0.2);
+    if (h.style == HouseStyle::Ruin) h.seed = o.integer("seed", static_cast<int>(i), 0, 1000);
+    if (h.style == HouseStyle::Block) {
+      // A storey lower than this leaves no room for a door under the next row of windows.
+      const int most = std::max(1, static_cast<int>(std::floor(h.height / 2.6)));
+      h.floors =
+          o.integer("floors", std::clamp(static_cast<int>(std::lround(h.height / 3.2)), 1, most), 1, most);
+      h.shopfront = o.boolean("shopfront", false);
+      if (o.has("awning")) h.awning = readColor(o.get("awning"), o.at("awning"));
+      if (h.shopfront && h.floors < 2 && h.height < 5.2)
+        fail(o.at("shopfront"), "a shopfront needs a block at least 5.2 m high");
     }
     if (h.style == HouseStyle::Porch) {
       h.porchDepth = o.num("porchDepth", h.porchDepth, 1, 10);
@@ -386,16 +430,127 @@ void readProps(const Obj& top, MapDescription& m) {
   }
   const json& paths = list(top, "paths", false);
   for (std::size_t i = 0; i < paths.size(); ++i) {
-    Obj o(paths[i], itemPointer(top, "paths", i), {"from", "to", "width"});
+    Obj o(paths[i], itemPointer(top, "paths", i), {"from", "to", "width", "paint", "color", "dash", "gap"});
     Path p;
     p.source = o.pointer();
     p.from = o.vec2("from", -kFar, kFar);
     p.to = o.vec2("to", -kFar, kFar);
     if (std::hypot(p.to.x - p.from.x, p.to.z - p.from.z) < 0.1)
       fail(o.at("to"), "expected a path at least 0.1 m long");
-    p.width = o.num("width", p.width, 0.3, 20);
+    p.width = o.num("width", p.width, 0.1, 40);
+    if (o.has("color")) p.color = readColor(o.get("color"), o.at("color"));
+    // A colour alone paints the path that colour; with a slot as well it tints the slot.
+    p.paint = o.has("paint") ? o.oneOf("paint", "", paletteSlots()) : p.color ? "" : p.paint;
+    p.dash = o.num("dash", 0, 0.1, 100);
+    p.gap = o.num("gap", p.dash > 0 ? p.dash : 0, 0.1, 100);
+    if (o.has("gap") && !o.has("dash")) fail(o.at("gap"), "only with \"dash\"");
     m.paths.push_back(p);
   }
+  const json& vehicles = list(top, "vehicles", false);
+  for (std::size_t i = 0; i < vehicles.size(); ++i) {
+    Obj o(vehicles[i], itemPointer(top, "vehicles", i), {"kind", "position", "rotation", "color", "burnt"});
+    Vehicle v;
+    v.source = o.pointer();
+    v.kind = o.oneOf("kind", "car", {"car", "van"}) == "van" ? VehicleKind::Van : VehicleKind::Car;
+    v.position = o.vec2("position", -kFar, kFar);
+    v.rotation = o.num("rotation", 0, -360, 360);
+    if (o.has("color")) v.color = readColor(o.get("color"), o.at("color"));
+    v.burnt = o.boolean("burnt", false);
+    m.vehicles.push_back(v);
+  }
+  const json& rubble = list(top, "rubble", false);
+  for (std::size_t i = 0; i < rubble.size(); ++i) {
+    Obj o(rubble[i], itemPointer(top, "rubble", i), {"position", "size", "height", "rotation"});
+    Rubble r;
+    r.source = o.pointer();
+    r.position = o.vec2("position", -kFar, kFar);
+    r.size = o.vec2("size", 0.6, 12, r.size);
+    r.height = o.num("height", r.height, 0.2, 2.5);
+    r.rotation = o.num("rotation", 0, -360, 360);
+    m.rubble.push_back(r);
+  }
+  const json& lamps = list(top, "lamps", false);
+  for (std::size_t i = 0; i < lamps.size(); ++i) {
+    Obj o(lamps[i], itemPointer(top, "lamps", i),
+          {"position", "rotation", "height", "lit", "color", "intensity", "range"});
+    Lamp l;
+    l.source = o.pointer();
+    l.position = o.vec2("position", -kFar, kFar);
+    l.rotation = o.num("rotation", 0, -360, 360);
+    l.height = o.num("height", l.height, 2.5, 12);
+    l.lit = o.boolean("lit", true);
+    if (o.has("color")) l.color = readColor(o.get("color"), o.at("color"));
+    l.intensity = o.num("intensity", l.intensity, 0, 10);
+    l.range = o.num("range", l.range, 0.5, 60);
+    m.lamps.push_back(l);
+  }
+  const json& fires = list(top, "fires", false);
+  for (std::size_t i = 0; i < fires.size(); ++i) {
+    Obj o(fires[i], itemPointer(top, "fires", i), {"position", "color", "intensity", "range", "smoke"});
+    Fire f;
+    f.source = o.pointer();
+    f.position = o.vec2("position", -kFar, kFar);
+    if (o.has("color")) f.color = readColor(o.get("color"), o.at("color"));
+    f.intensity = o.num("intensity", f.intensity, 0, 10);
+    f.range = o.num("range", f.range, 0.5, 60);
+    f.smoke = o.boolean("smoke", true);
+    m.fires.push_back(f);
+  }
+}
+
+void readPits(const Obj& top, MapDescription& m) {
+  const json& pits = list(top, "pits", false);
+  std::map<std::string, std::string> names;
+  for (std::size_t i = 0; i < pits.size(); ++i) {
+    const std::string p = itemPointer(top, "pits", i);
+    Obj o(pits[i], p,
+          {"name", "position", "size", "depth", "water", "triggerDepth", "waterColor", "components"});
+    Pit pit;
+    pit.source = p;
+    pit.name = readName(o, "Pit" + std::to_string(i + 1), names);
+    pit.position = o.vec2("position", -kFar, kFar);
+    pit.size = o.vec2("size", 2, 400);
+    pit.depth = o.num("depth", pit.depth, 0.8, 30);
+    if (o.has("water")) pit.water = o.num("water", 0, 0.1, pit.depth - 0.3);
+    if (o.has("triggerDepth") && pit.water)
+      fail(o.at("triggerDepth"), "a pit with water triggers at the water's surface");
+    pit.triggerDepth =
+        pit.water ? *pit.water : o.num("triggerDepth", std::min(1.0, pit.depth - 0.3), 0.3, pit.depth - 0.3);
+    if (o.has("waterColor")) {
+      if (!pit.water) fail(o.at("waterColor"), "only with \"water\"");
+      pit.waterColor = readColor(o.get("waterColor"), o.at("waterColor"));
+    }
+    pit.components = readComponents(o, "components");
+    m.pits.push_back(pit);
+  }
+}
+
+void readSightLines(const Obj& top, MapDescription& m) {
+  const json& lines = list(top, "sightLines", false);
+  std::map<std::string, std::string> names;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    Obj o(lines[i], itemPointer(top, "sightLines", i), {"name", "from", "to"});
+    SightLine l;
+    l.source = o.pointer();
+    l.name = readName(o, "Line" + std::to_string(i + 1), names);
+    l.from = o.vec2("from", -kFar, kFar);
+    l.to = o.vec2("to", -kFar, kFar);
+    if (std::hypot(l.to.x - l.from.x, l.to.z - l.from.z) < 1.0)
+      fail(o.at("to"), "expected a sight line at least 1 m long");
+    m.sightLines.push_back(l);
+  }
+}
+
+void readSpawner(const Obj& top, MapDescription& m) {
+  if (!top.has("spawner")) return;
+  Obj o(top.get("spawner"), top.at("spawner"), {"name", "position", "components"});
+  Spawner& s = m.spawner;
+  s.present = true;
+  s.source = o.pointer();
+  std::map<std::string, std::string> names;
+  s.name = readName(o, s.name, names);
+  if (o.has("position")) s.position = o.vec2("position", -kFar, kFar);
+  s.components = readComponents(o, "components");
 }
 
 void readMarkers(const Obj& top, MapDescription& m) {
@@ -437,10 +592,11 @@ void readMarkers(const Obj& top, MapDescription& m) {
 }
 
 void readDescription(const json& j, MapDescription& m) {
-  Obj top(j, "", {"settings",    "sun",        "ground",    "terrainLayer", "compound",        "houses",
-                  "walls",       "crates",     "barrels",   "trees",        "fountains",       "paths",
-                  "playerStart", "spawnNodes", "waypoints", "pickups",      "practiceTargets", "courtyards",
-                  "lossVolume",  "extras"});
+  Obj top(j, "", {"settings",   "sun",       "ground",  "terrainLayer",    "compound",   "houses",
+                  "walls",      "crates",    "barrels", "trees",           "fountains",  "paths",
+                  "vehicles",   "rubble",    "lamps",   "fires",           "pits",       "playerStart",
+                  "spawnNodes", "waypoints", "pickups", "practiceTargets", "courtyards", "sightLines",
+                  "lossVolume", "spawner",   "extras"});
   if (top.has("settings")) {
     if (!top.get("settings").is_object())
       fail(top.at("settings"), "expected an object, found " + dl::describeJson(top.get("settings")));
@@ -472,21 +628,17 @@ void readDescription(const json& j, MapDescription& m) {
   readHouses(top, m);
   readWalls(top, m);
   readProps(top, m);
+  readPits(top, m);
   readMarkers(top, m);
+  readSightLines(top, m);
   if (top.has("lossVolume")) {
     Obj o(top.get("lossVolume"), top.at("lossVolume"), {"gap", "height", "margin", "components"});
     m.lossVolume.gap = o.num("gap", m.lossVolume.gap, 0.5, 100);
     m.lossVolume.height = o.num("height", m.lossVolume.height, 0.5, 100);
     m.lossVolume.margin = o.num("margin", m.lossVolume.margin, 0, 500);
-    const json& comps = list(o, "components", false);
-    for (std::size_t i = 0; i < comps.size(); ++i) {
-      const std::string p = itemPointer(o, "components", i);
-      if (!comps[i].is_object() || !comps[i].contains("type") || !comps[i]["type"].is_string())
-        fail(p, "expected a component with a \"type\", found " + dl::describeJson(comps[i]));
-      if (tooDeep(comps[i])) fail(p, "nested more than 64 deep");
-      m.lossVolume.components.push_back(comps[i]);
-    }
+    m.lossVolume.components = readComponents(o, "components");
   }
+  readSpawner(top, m);
   const json& extras = list(top, "extras", false);
   for (std::size_t i = 0; i < extras.size(); ++i) {
     if (!extras[i].is_object())

@@ -54,4 +54,28 @@ void footprintBounds(const Box& box, V2& min, V2& max) {
   max = V2{box.center.x + rx, box.center.z + rz};
 }
 
+bool segmentHitsBox(const Box& box, const V3& a, const V3& b, double slack) {
+  // Into the box's frame, then clip the segment against each pair of faces.
+  const V2 la = rotateYaw(V2{a.x - box.center.x, a.z - box.center.z}, -box.yaw);
+  const V2 lb = rotateYaw(V2{b.x - box.center.x, b.z - box.center.z}, -box.yaw);
+  const double from[3] = {la.x, a.y - box.center.y, la.z};
+  const double to[3] = {lb.x, b.y - box.center.y, lb.z};
+  const double half[3] = {box.half.x - slack, box.half.y - slack, box.half.z - slack};
+  double t0 = 0.0, t1 = 1.0;
+  for (int i = 0; i < 3; ++i) {
+    if (half[i] <= 0.0) return false;
+    const double d = to[i] - from[i];
+    if (std::abs(d) < 1e-12) {
+      if (std::abs(from[i]) >= half[i]) return false;
+      continue;
+    }
+    double lo = (-half[i] - from[i]) / d, hi = (half[i] - from[i]) / d;
+    if (lo > hi) std::swap(lo, hi);
+    t0 = std::max(t0, lo);
+    t1 = std::min(t1, hi);
+    if (t0 >= t1) return false;
+  }
+  return true;
+}
+
 }  // namespace mapgen

@@ -29,5 +29,7 @@ bool overlaps(const Box& a, const Box& b, double slack = 0.005);
 double footprintDistance(const Box& box, const V2& p);
 // Footprint bounds: x and z extents of the turned box.
 void footprintBounds(const Box& box, V2& min, V2& max);
+// True when the segment from `a` to `b` passes through the box deeper than `slack`.
+bool segmentHitsBox(const Box& box, const V3& a, const V3& b, double slack = 0.005);
 
 }  // namespace mapgen

@@ -5,13 +5,18 @@
 #include <map>
 
 #include "Geometry.h"
+#include "GroundParts.h"
+#include "HouseStyles.h"
+#include "PartBuilder.h"
+#include "PropParts.h"
 #include "engine/render/MeshCatalog.h"
 
 namespace mapgen {
 
 namespace {
 
-constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
+using parts::kRadToDeg;
+using parts::meshOf;
 // The house mesh stands its walls on a plinth this high (see buildHouse).
 constexpr double kHousePlinth = 0.25;
 constexpr double kOpenWall = 0.3;
@@ -21,44 +26,19 @@ constexpr double kPorchPost = 0.25;
 constexpr double kFountainRim = 0.3;
 constexpr double kPathLift = 0.01;
 
-MeshPart meshOf(std::string mesh, std::string paint) {
-  MeshPart m;
-  m.mesh = std::move(mesh);
-  m.paint = std::move(paint);
-  return m;
-}
-
 struct Builder {
   const MapDescription& map;
 
-  SceneNode group(const std::string& name) const {
-    SceneNode n;
-    n.name = name;
-    return n;
-  }
+  SceneNode group(const std::string& name) const { return parts::group(name); }
 
-  // A solid: `mesh` drawn at `scale`, a static box collider of `size` local units around
-  // `center`, tagged so shots hitting it make smoke.
   SceneNode solid(const std::string& name, const std::string& source, MeshPart mesh, V3 position, double yaw,
                   V3 scale, V3 size = {1, 1, 1}, V3 center = {}) const {
-    SceneNode n;
-    n.name = name;
-    n.tag = "Terrain";
-    n.layer = map.terrainLayer;
-    n.position = position;
-    n.rotation = V3{0, yaw, 0};
-    n.scale = scale;
-    n.mesh = std::move(mesh);
-    n.collider = ColliderPart{size, center, false};
-    n.source = source;
-    return n;
+    return parts::solid(map.terrainLayer, name, source, std::move(mesh), position, yaw, scale, size, center);
   }
 
-  // A unit box scaled to `size` metres with its base at `base`.
   SceneNode block(const std::string& name, const std::string& source, const std::string& paint, V3 base,
                   V3 size) const {
-    MeshPart m = meshOf("box", paint);
-    return solid(name, source, m, V3{base.x, base.y + size.y * 0.5, base.z}, 0, size);
+    return parts::block(map.terrainLayer, name, source, paint, base, size);
   }
 
   SceneNode templateInstance(const std::string& path, const std::string& name, V2 at, double yaw) const {
@@ -78,15 +58,23 @@ struct Builder {
     return n;
   }
 
-  SceneNode ground() const {
-    const Ground& g = map.ground;
-    const V2 c = map.compound.center;
-    MeshPart m = meshOf("box", g.paint);
-    m.pattern = g.pattern;
-    m.patternScale = g.patternScale;
-    m.patternStrength = g.patternStrength;
-    SceneNode n = solid("Ground", "/ground", m, V3{c.x, -g.thickness * 0.5, c.z}, 0,
-                        V3{g.size.x, g.thickness, g.size.z});
+  // One strip of paving, drawn on the ground and not solid.
+  SceneNode pathStrip(const Path& p, const std::string& name, V2 from, V2 to) const {
+    const double dx = to.x - from.x, dz = to.z - from.z;
+    SceneNode n;
+    n.name = name;
+    n.position = V3{(from.x + to.x) * 0.5, kPathLift, (from.z + to.z) * 0.5};
+    n.rotation = V3{0, std::atan2(dx, dz) * kRadToDeg, 0};
+    n.scale = V3{p.width, kPathLift * 2, std::hypot(dx, dz)};
+    MeshPart m = meshOf("box", p.paint);
+    m.color = p.color;
+    if (p.dash == 0.0) {
+      m.pattern = 1;
+      m.patternScale = 1.2;
+      m.patternStrength = 0.06;
+    }
+    n.mesh = m;
+    n.source = p.source;
     return n;
   }
 
@@ -94,19 +82,24 @@ struct Builder {
     SceneNode root = group("Paths");
     for (std::size_t i = 0; i < map.paths.size(); ++i) {
       const Path& p = map.paths[i];
-      const double dx = p.to.x - p.from.x, dz = p.to.z - p.from.z;
-      SceneNode n;
-      n.name = "Path" + std::to_string(i + 1);
-      n.position = V3{(p.from.x + p.to.x) * 0.5, kPathLift, (p.from.z + p.to.z) * 0.5};
-      n.rotation = V3{0, std::atan2(dx, dz) * kRadToDeg, 0};
-      n.scale = V3{p.width, kPathLift * 2, std::hypot(dx, dz)};
-      MeshPart m = meshOf("box", "concrete");
-      m.pattern = 1;
-      m.patternScale = 1.2;
-      m.patternStrength = 0.06;
-      n.mesh = m;
-      n.source = p.source;
-      root.children.push_back(n);
+      const std::string name = "Path" + std::to_string(i + 1);
+      if (p.dash == 0.0) {
+        root.children.push_back(pathStrip(p, name, p.from, p.to));
+        continue;
+      }
+      // Dashes from the start; the last one is cut short where the path ends.
+      SceneNode dashes = group(name);
+      dashes.source = p.source;
+      const double length = std::hypot(p.to.x - p.from.x, p.to.z - p.from.z);
+      const V2 dir{(p.to.x - p.from.x) / length, (p.to.z - p.from.z) / length};
+      int k = 0;
+      for (double at = 0.0; at < length - 0.05; at += p.dash + p.gap) {
+        const double end = std::min(length, at + p.dash);
+        dashes.children.push_back(pathStrip(p, "Dash" + std::to_string(++k),
+                                            V2{p.from.x + dir.x * at, p.from.z + dir.z * at},
+                                            V2{p.from.x + dir.x * end, p.from.z + dir.z * end}));
+      }
+      root.children.push_back(dashes);
     }
     return root;
   }
@@ -175,10 +168,19 @@ struct Builder {
   void solidHouse(SceneNode& house, const House& h) const {
     const V3 scale{h.size.x / MeshSizes::houseWidth(), h.height / MeshSizes::houseEaves(),
                    h.size.z / MeshSizes::houseDepth()};
+    MeshPart mesh = meshOf("house", "");
+    mesh.color = h.color;
     house.children.push_back(
-        solid("Body", h.source, meshOf("house", ""), V3{}, 0, scale,
+        solid("Body", h.source, mesh, V3{}, 0, scale,
               V3{MeshSizes::houseWidth(), MeshSizes::houseEaves(), MeshSizes::houseDepth()},
               V3{0, MeshSizes::houseEaves() * 0.5, 0}));
+  }
+
+  // The walls of a walk-in house, tinted as the description asks.
+  SceneNode wallBlock(const House& h, const std::string& name, V3 base, V3 size) const {
+    SceneNode n = block(name, h.source, "wall", base, size);
+    n.mesh->color = h.color;
+    return n;
   }
 
   void porch(SceneNode& house, const House& h) const {
@@ -199,17 +201,15 @@ struct Builder {
   void openFace(SceneNode& house, const House& h, const std::string& name, double z, bool door) const {
     const double w = h.size.x;
     if (!door) {
-      house.children.push_back(block(name, h.source, "wall", V3{0, 0, z}, V3{w, h.height, kOpenWall}));
+      house.children.push_back(wallBlock(h, name, V3{0, 0, z}, V3{w, h.height, kOpenWall}));
       return;
     }
     const double side = (w - h.doorWidth) * 0.5;
     const double sideX = (w + h.doorWidth) * 0.25;
-    house.children.push_back(
-        block(name + "Left", h.source, "wall", V3{-sideX, 0, z}, V3{side, h.height, kOpenWall}));
-    house.children.push_back(
-        block(name + "Right", h.source, "wall", V3{sideX, 0, z}, V3{side, h.height, kOpenWall}));
-    house.children.push_back(block(name + "Lintel", h.source, "wall", V3{0, h.doorHeight, z},
-                                   V3{h.doorWidth, h.height - h.doorHeight, kOpenWall}));
+    house.children.push_back(wallBlock(h, name + "Left", V3{-sideX, 0, z}, V3{side, h.height, kOpenWall}));
+    house.children.push_back(wallBlock(h, name + "Right", V3{sideX, 0, z}, V3{side, h.height, kOpenWall}));
+    house.children.push_back(wallBlock(h, name + "Lintel", V3{0, h.doorHeight, z},
+                                       V3{h.doorWidth, h.height - h.doorHeight, kOpenWall}));
   }
 
   void openHouse(SceneNode& house, const House& h) const {
@@ -217,10 +217,10 @@ struct Builder {
     openFace(house, h, "Front", -d * 0.5 + kOpenWall * 0.5, true);
     openFace(house, h, "Back", d * 0.5 - kOpenWall * 0.5, h.backDoor);
     const double inner = d - 2 * kOpenWall;
-    house.children.push_back(block("Left", h.source, "wall", V3{-w * 0.5 + kOpenWall * 0.5, 0, 0},
-                                   V3{kOpenWall, h.height, inner}));
-    house.children.push_back(block("Right", h.source, "wall", V3{w * 0.5 - kOpenWall * 0.5, 0, 0},
-                                   V3{kOpenWall, h.height, inner}));
+    house.children.push_back(
+        wallBlock(h, "Left", V3{-w * 0.5 + kOpenWall * 0.5, 0, 0}, V3{kOpenWall, h.height, inner}));
+    house.children.push_back(
+        wallBlock(h, "Right", V3{w * 0.5 - kOpenWall * 0.5, 0, 0}, V3{kOpenWall, h.height, inner}));
     house.children.push_back(
         block("Roof", h.source, "roof", V3{0, h.height, 0}, V3{w + 0.3, kOpenRoof, d + 0.3}));
   }
@@ -232,11 +232,21 @@ struct Builder {
       house.position = V3{h.position.x, 0, h.position.z};
       house.rotation = V3{0, h.rotation, 0};
       house.source = h.source;
-      if (h.style == HouseStyle::Open) {
-        openHouse(house, h);
-      } else {
-        solidHouse(house, h);
-        if (h.style == HouseStyle::Porch) porch(house, h);
+      switch (h.style) {
+        case HouseStyle::Open:
+          openHouse(house, h);
+          break;
+        case HouseStyle::Block:
+          buildBlockHouse(house, h, map.terrainLayer);
+          break;
+        case HouseStyle::Ruin:
+          buildRuinHouse(house, h, map.terrainLayer);
+          break;
+        case HouseStyle::Solid:
+        case HouseStyle::Porch:
+          solidHouse(house, h);
+          if (h.style == HouseStyle::Porch) porch(house, h);
+          break;
       }
       root.children.push_back(house);
     }
@@ -382,6 +392,18 @@ struct Builder {
     return n;
   }
 
+  SceneNode spawner() const {
+    const Spawner& s = map.spawner;
+    if (!s.present) return SceneNode{};
+    SceneNode n = group(s.name);
+    const V2 at = s.position.value_or(map.compound.center);
+    n.position = V3{at.x, 0, at.z};
+    n.gameComponents = s.components;
+    n.source = s.source;
+    n.keepEmpty = true;
+    return n;
+  }
+
   SceneNode pickups() const {
     SceneNode root = group("Pickups");
     std::map<std::string, int> seen;
@@ -446,12 +468,13 @@ Layout buildLayout(const MapDescription& map) {
   Builder b{map};
   Layout out;
   auto add = [&](SceneNode n) {
-    if (n.children.empty() && !n.mesh && !n.collider && !n.light && n.templatePath.empty() && n.tag.empty())
+    if (n.children.empty() && !n.mesh && !n.collider && !n.light && n.templatePath.empty() && n.tag.empty() &&
+        !n.keepEmpty)
       return;
     out.roots.push_back(std::move(n));
   };
   add(b.sun());
-  add(b.ground());
+  add(buildGround(map));
   add(b.paths());
   add(b.compound());
   add(b.houses());
@@ -460,9 +483,15 @@ Layout buildLayout(const MapDescription& map) {
   add(b.barrels());
   add(b.trees());
   add(b.fountains());
+  add(buildVehicles(map));
+  add(buildRubble(map));
+  add(buildLamps(map));
+  add(buildFires(map));
+  add(buildPits(map));
   add(b.spawnPoints());
   add(b.waypoints());
   add(b.lossVolume());
+  add(b.spawner());
   SceneNode player =
       b.templateInstance("Match/Player", "Player", map.playerStart.position, map.playerStart.rotation);
   player.position.y = map.playerStart.height;

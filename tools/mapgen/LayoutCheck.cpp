@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "GroundParts.h"
+
 namespace mapgen {
 
 namespace {
@@ -51,6 +53,45 @@ struct Area {
     return "x " + fixed(min.x) + " to " + fixed(max.x) + ", z " + fixed(min.z) + " to " + fixed(max.z);
   }
 };
+
+// A pit's hole as a box from the ground's top up: anything solid in it stands over the hole.
+Box holeColumn(const Pit& p) {
+  Box b;
+  b.center = V3{p.position.x, 50.0, p.position.z};
+  b.half = V3{p.size.x * 0.5, 50.0, p.size.z * 0.5};
+  b.name = "Pits/" + p.name;
+  b.source = p.source;
+  return b;
+}
+
+// Each pit's hole on the ground, clear of the others.
+std::optional<MapError> checkPitPlaces(const MapDescription& map) {
+  const Rect g = groundRect(map);
+  for (std::size_t i = 0; i < map.pits.size(); ++i) {
+    const Pit& p = map.pits[i];
+    const Rect h = pitHole(p);
+    if (h.min.x < g.min.x + 0.5 || h.min.z < g.min.z + 0.5 || h.max.x > g.max.x - 0.5 ||
+        h.max.z > g.max.z - 0.5)
+      return MapError{p.source, "the pit reaches within 0.5 m of the ground's edge (x " + fixed(g.min.x) +
+                                    " to " + fixed(g.max.x) + ", z " + fixed(g.min.z) + " to " +
+                                    fixed(g.max.z) + ")"};
+    for (std::size_t j = 0; j < i; ++j)
+      if (overlaps(holeColumn(map.pits[j]), holeColumn(p)))
+        return MapError{p.source, "overlaps the pit " + map.pits[j].source};
+  }
+  return std::nullopt;
+}
+
+// Nothing stands over a hole: a wall or a crate there would float over the pit.
+std::optional<MapError> checkOverPits(const MapDescription& map, const std::vector<Box>& boxes) {
+  for (const Pit& p : map.pits) {
+    const Box column = holeColumn(p);
+    for (const Box& b : boxes)
+      if (b.source != p.source && overlaps(column, b))
+        return MapError{b.source, b.name + " stands over the pit " + p.source + " (Pits/" + p.name + ")"};
+  }
+  return std::nullopt;
+}
 
 std::optional<MapError> checkOverlaps(const std::vector<Box>& boxes) {
   // Sweep along x: only boxes whose x spans meet can overlap.
@@ -116,7 +157,9 @@ std::optional<MapError> checkLayout(const MapDescription& map, const Layout& lay
     if (!ground.contains(lo) || !ground.contains(hi))
       return MapError{b.source, b.name + " reaches off the ground (" + ground.text() + ")"};
   }
+  if (auto e = checkPitPlaces(map)) return e;
   if (auto e = checkOverlaps(boxes)) return e;
+  if (auto e = checkOverPits(map, boxes)) return e;
 
   const double clearance = markerClearance(map);
   const Area inside{V2{c.center.x - c.size.x * 0.5 + c.thickness + clearance,
@@ -130,6 +173,10 @@ std::optional<MapError> checkLayout(const MapDescription& map, const Layout& lay
   for (const Pickup& p : map.pickups) markers.emplace_back(p.source + "/position", p.position);
   for (const Spot& s : map.practiceTargets) markers.emplace_back(s.source + "/position", s.position);
   for (const Courtyard& y : map.courtyards) markers.emplace_back(y.source + "/center", y.center);
+  for (const SightLine& l : map.sightLines) {
+    markers.emplace_back(l.source + "/from", l.from);
+    markers.emplace_back(l.source + "/to", l.to);
+  }
   for (const auto& [pointer, p] : markers) {
     if (!inside.contains(p))
       return MapError{pointer, "(" + fixed(p.x) + ", " + fixed(p.z) + ") is not inside the compound with " +
@@ -142,6 +189,19 @@ std::optional<MapError> checkLayout(const MapDescription& map, const Layout& lay
                                      (d == 0.0 ? std::string("inside ") : fixed(d) + " m from ") + label(b) +
                                      "; keep " + fixed(clearance) + " m clear"};
     }
+    for (const Pit& pit : map.pits) {
+      const double d = footprintDistance(holeColumn(pit), p);
+      if (d < clearance)
+        return MapError{pointer, "(" + fixed(p.x) + ", " + fixed(p.z) + ") is " +
+                                     (d == 0.0 ? std::string("in ") : fixed(d) + " m from ") + "the pit " +
+                                     pit.source + "; keep " + fixed(clearance) + " m clear"};
+    }
+  }
+  for (const SightLine& l : map.sightLines) {
+    const V3 eye{l.from.x, kSightEye, l.from.z}, body{l.to.x, kSightTarget, l.to.z};
+    for (const Box& b : boxes)
+      if (segmentHitsBox(b, eye, body))
+        return MapError{l.source, "the sight line '" + l.name + "' is blocked by " + label(b)};
   }
   return std::nullopt;
 }

@@ -18,6 +18,10 @@ std::vector<Box> solidBoxes(const Layout& layout);
 // navAgentRadius and navCellSize, else the navmesh defaults).
 double markerClearance(const MapDescription& map);
 
+// Heights of a sight line's ends: a soldier's eye over `from`, a player's body over `to`.
+inline constexpr double kSightEye = 2.5;
+inline constexpr double kSightTarget = 1.25;
+
 // The first problem found, naming the description entry at fault.
 std::optional<MapError> checkLayout(const MapDescription& map, const Layout& layout);
 

@@ -31,13 +31,26 @@ char solidChar(const MapDescription& map, const Box& b) {
   if (s == "/compound") return '#';
   if (startsWith(s, "/walls/"))
     return map.walls[static_cast<std::size_t>(indexAfter(s, "/walls/"))].height >= 1.5 ? '=' : '-';
-  if (startsWith(s, "/houses/"))
-    return map.houses[static_cast<std::size_t>(indexAfter(s, "/houses/"))].style == HouseStyle::Open ? 'o'
-                                                                                                     : 'H';
+  if (startsWith(s, "/houses/")) {
+    switch (map.houses[static_cast<std::size_t>(indexAfter(s, "/houses/"))].style) {
+      case HouseStyle::Open:
+        return 'o';
+      case HouseStyle::Ruin:
+        return 'R';
+      case HouseStyle::Block:
+        return 'B';
+      default:
+        return 'H';
+    }
+  }
   if (startsWith(s, "/crates/")) return 'c';
   if (startsWith(s, "/barrels/")) return 'b';
   if (startsWith(s, "/trees/")) return 'T';
   if (startsWith(s, "/fountains/")) return 'F';
+  if (startsWith(s, "/vehicles/")) return 'v';
+  if (startsWith(s, "/rubble/")) return 'r';
+  if (startsWith(s, "/lamps/")) return 'l';
+  if (startsWith(s, "/fires/")) return 'f';
   return '?';
 }
 
@@ -57,8 +70,30 @@ std::string planText(const MapDescription& map, const Layout& layout) {
     return col >= 0 && col < cols && row >= 0 && row < rows;
   };
 
+  auto fill = [&](V2 lo, V2 hi, char ch) {
+    int c0, r0, c1, r1;
+    cellOf(V2{std::max(lo.x, x0), std::min(hi.z, z1 - 1e-9)}, c0, r0);
+    cellOf(V2{std::min(hi.x, x1 - 1e-9), std::max(lo.z, z0)}, c1, r1);
+    for (int r = std::max(0, r0); r <= std::min(rows - 1, r1); ++r)
+      for (int col = std::max(0, c0); col <= std::min(cols - 1, c1); ++col)
+        grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(col)] = ch;
+  };
+  for (const Pit& p : map.pits)
+    fill(V2{p.position.x - p.size.x * 0.5 + 0.01, p.position.z - p.size.z * 0.5 + 0.01},
+         V2{p.position.x + p.size.x * 0.5 - 0.01, p.position.z + p.size.z * 0.5 - 0.01}, p.water ? '~' : 'x');
+  // Sight lines first, so what stands at their ends is drawn over them.
+  for (const SightLine& l : map.sightLines) {
+    const double length = std::hypot(l.to.x - l.from.x, l.to.z - l.from.z);
+    for (double t = 0; t <= length; t += 0.5) {
+      const V2 p{l.from.x + (l.to.x - l.from.x) * t / length, l.from.z + (l.to.z - l.from.z) * t / length};
+      int col, row;
+      if (cellOf(p, col, row) && grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] == ' ')
+        grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = ':';
+    }
+  }
   for (const Box& b : solidBoxes(layout)) {
-    if (b.source == "/ground" || b.bottom() >= kBodyHeight) continue;
+    // Roofs over a walker's head and the pits' linings under the ground are not in the way.
+    if (b.source == "/ground" || b.bottom() >= kBodyHeight || b.top() <= 0.01) continue;
     const char ch = solidChar(map, b);
     V2 lo, hi;
     footprintBounds(b, lo, hi);
@@ -96,7 +131,8 @@ std::string planText(const MapDescription& map, const Layout& layout) {
                 z0, z1, kColumn, kRow);
   out += legend;
   out +=
-      "# ring wall  = garden wall  - low wall  H house  o open house  c crate  b barrel  T tree  F fountain\n"
+      "# ring wall  = garden wall  - low wall  H house  B block  o open house  R ruin  c crate  b barrel\n"
+      "T tree  F fountain  v vehicle  r rubble  l lamp  f fire  ~ water  x pit  : sight line\n"
       "P player start  S spawn node  w waypoint  + pickup  t practice target\n";
   return out;
 }

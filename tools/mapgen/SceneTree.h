@@ -17,6 +17,7 @@ struct MeshPart {
   int pattern = 0;
   double patternScale = 1.0;
   double patternStrength = 0.25;
+  bool unlit = false;  // glowing things: a lamp's glass
 };
 
 struct ColliderPart {
@@ -28,6 +29,8 @@ struct ColliderPart {
 struct LightPart {
   nlohmann::ordered_json color;
   double intensity = 1.0;
+  bool point = false;  // else directional
+  double range = 10.0;
 };
 
 // Only leaves carry a scale, and every object below the roots turns about y alone, so a
@@ -42,9 +45,11 @@ struct SceneNode {
   std::optional<MeshPart> mesh;
   std::optional<ColliderPart> collider;
   std::optional<LightPart> light;
+  std::vector<nlohmann::ordered_json> effects;         // engine components written as they are (particles)
   std::vector<nlohmann::ordered_json> gameComponents;  // copied after the engine's own ones
   std::string templatePath;                            // a template instance when set
   std::string source;                                  // description entry it came from
+  bool keepEmpty = false;  // written even with nothing on it: an object the game looks up by name
   std::vector<SceneNode> children;
 };
 

@@ -40,9 +40,10 @@ json components(const SceneNode& n, const WriteOptions& o) {
   json list = json::array();
   if (n.light) {
     json f = json::object();
-    f["type"] = 0;
+    f["type"] = n.light->point ? 1 : 0;
     f["color"] = colour(n.light->color);
     f["intensity"] = num(n.light->intensity);
+    if (n.light->point) f["range"] = num(n.light->range);
     list.push_back(json{{"type", "Light"}, {"fields", f}});
   }
   if (n.mesh) {
@@ -56,6 +57,7 @@ json components(const SceneNode& n, const WriteOptions& o) {
       f["patternScale"] = num(m.patternScale);
       f["patternStrength"] = num(m.patternStrength);
     }
+    if (m.unlit) f["unlit"] = true;
     list.push_back(json{{"type", "MeshRenderer"}, {"fields", f}});
   }
   if (n.collider) {
@@ -68,6 +70,7 @@ json components(const SceneNode& n, const WriteOptions& o) {
     if (!f.empty()) comp["fields"] = f;
     list.push_back(comp);
   }
+  for (const json& c : n.effects) list.push_back(c);
   if (!o.geometryOnly)
     for (const json& c : n.gameComponents) list.push_back(c);
   return list;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -132,14 +134,85 @@ TEST(CommittedScene, CarriesTheExtraObjectsAsWritten) {
   }
 }
 
-TEST(CommittedScene, MissionMapLeavesRoomForTheMatchStartUp) {
-  // The component that starts a match is added to this object by the flow code's own data.
+// The three mission maps, each in its committed form.
+class MissionMap : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    for (CommittedMap& m : committedMaps())
+      if (m.name == GetParam()) map = std::make_unique<CommittedMap>(std::move(m));
+    ASSERT_NE(map, nullptr) << GetParam() << " has no description or no scene";
+  }
+  std::unique_ptr<CommittedMap> map;
+};
+
+TEST_P(MissionMap, HoldsWhatTheMissionRulesLookUp) {
+  // The match start-up, the heads-up display (its countdown text), the spawner the soldiers
+  // report to, and the spawn nodes the spawner finds by tag.
+  ASSERT_NE(root(map->scene, "GameScene"), nullptr);
+  const json* canvas = root(map->scene, "Canvas");
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->value("template", ""), "Match/Canvas");
+  const json* spawner = root(map->scene, "SpawEnemyMission");
+  ASSERT_NE(spawner, nullptr);
+  const Spawner& s = map->map.spawner;
+  ASSERT_TRUE(s.present);
+  const V2 at = s.position.value_or(map->map.compound.center);
+  const json place = spawner->value("position", json::array({0, 0, 0}));
+  EXPECT_NEAR(place[0].get<double>(), at.x, 1e-3);
+  EXPECT_EQ(place[1].get<double>(), 0.0);
+  EXPECT_NEAR(place[2].get<double>(), at.z, 1e-3);
+  const json written = spawner->value("components", json::array());
+  EXPECT_EQ(written, json(s.components));
+  const json* nodes = root(map->scene, "SpawnPoints");
+  ASSERT_NE(nodes, nullptr);
+  EXPECT_EQ(nodes->value("tag", ""), "WPPathfinder");
+}
+
+TEST_P(MissionMap, SpawnNodesSpreadOverTheMap) {
+  // More nodes than soldiers alive at once at the first levels, and over most of the compound
+  // each way, so soldiers come from everywhere rather than from one corner.
+  const MapDescription& m = map->map;
+  ASSERT_GE(m.spawnNodes.size(), 6u);
+  V2 lo{1e9, 1e9}, hi{-1e9, -1e9};
+  for (const Spot& n : m.spawnNodes) {
+    lo = V2{std::min(lo.x, n.position.x), std::min(lo.z, n.position.z)};
+    hi = V2{std::max(hi.x, n.position.x), std::max(hi.z, n.position.z)};
+  }
+  EXPECT_GE(hi.x - lo.x, 0.6 * m.compound.size.x);
+  EXPECT_GE(hi.z - lo.z, 0.6 * m.compound.size.z);
+}
+
+TEST_P(MissionMap, HasALossVolumeInsideTheWalls) {
+  // Besides the one under the ground: a pit or water a player or a soldier can walk into.
+  const MapDescription& m = map->map;
+  ASSERT_FALSE(m.pits.empty());
+  const json* pits = root(map->scene, "Pits");
+  ASSERT_NE(pits, nullptr);
+  ASSERT_EQ((*pits)["children"].size(), m.pits.size());
+  for (std::size_t i = 0; i < m.pits.size(); ++i) {
+    const Pit& p = m.pits[i];
+    EXPECT_LT(std::abs(p.position.x - m.compound.center.x), m.compound.size.x * 0.5) << p.source;
+    EXPECT_LT(std::abs(p.position.z - m.compound.center.z), m.compound.size.z * 0.5) << p.source;
+    const json& volume = (*pits)["children"][i]["children"].back();
+    EXPECT_EQ(volume.value("name", ""), "LossVolume") << p.source;
+  }
+  EXPECT_NE(root(map->scene, "LossVolume"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, MissionMap, ::testing::Values("scene01a", "scene02a", "scene03a"));
+
+TEST(CommittedScene, TheCitySquareHasASightLineAcrossIt) {
+  // A first-level soldier sees 40 m: across the square it sees a player 35 m away and more.
   const auto maps = committedMaps();
   const auto it =
-      std::find_if(maps.begin(), maps.end(), [](const CommittedMap& m) { return m.name == "scene01a"; });
+      std::find_if(maps.begin(), maps.end(), [](const CommittedMap& m) { return m.name == "scene02a"; });
   ASSERT_NE(it, maps.end());
-  const json* gameScene = root(it->scene, "GameScene");
-  ASSERT_NE(gameScene, nullptr);
+  bool found = false;
+  for (const SightLine& l : it->map.sightLines) {
+    const double length = std::hypot(l.to.x - l.from.x, l.to.z - l.from.z);
+    found |= length >= 35.0 && length <= 40.0;
+  }
+  EXPECT_TRUE(found);
 }
 
 }  // namespace

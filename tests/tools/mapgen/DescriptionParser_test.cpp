@@ -122,6 +122,93 @@ TEST(DescriptionParser, RefusesBadInputNamingTheKey) {
       {"loss volume component without a type",
        patched(R"([{"op": "add", "path": "/lossVolume", "value": {"components": [{"fields": {}}]}}])"),
        "/lossVolume/components/0", "expected a component with a \"type\""},
+      {"component with an empty type",
+       patched(R"([{"op": "add", "path": "/spawner", "value": {"components": [{"type": ""}]}}])"),
+       "/spawner/components/0", "expected a component with a \"type\""},
+      {"component with a misspelt key",
+       patched(
+           R"([{"op": "add", "path": "/spawner", "value": {"components": [{"type": "A", "feilds": {}}]}}])"),
+       "/spawner/components/0/feilds", "unknown key 'feilds'; expected one of type, fields, enabled"},
+      {"component fields not an object",
+       patched(
+           R"([{"op": "add", "path": "/spawner", "value": {"components": [{"type": "A", "fields": [1]}]}}])"),
+       "/spawner/components/0/fields", "expected an object of field values"},
+      {"component enabled not a bool",
+       patched(
+           R"([{"op": "add", "path": "/spawner", "value": {"components": [{"type": "A", "enabled": 0}]}}])"),
+       "/spawner/components/0/enabled", "expected true or false"},
+      {"spawner components not a list",
+       patched(R"([{"op": "add", "path": "/spawner", "value": {"components": {"type": "A"}}}])"),
+       "/spawner/components", "expected an array"},
+      {"spawner named with a slash",
+       patched(R"([{"op": "add", "path": "/spawner", "value": {"name": "A/B"}}])"), "/spawner/name",
+       "without '/'"},
+      {"pit component without a type",
+       patched(R"([{"op": "add", "path": "/pits", "value": [{"position": [0, 0], "size": [4, 4],
+                   "components": [7]}]}])"),
+       "/pits/0/components/0", "expected a component with a \"type\", found number 7"},
+      {"pit without a size", patched(R"([{"op": "add", "path": "/pits", "value": [{"position": [0, 0]}]}])"),
+       "/pits/0/size", "missing"},
+      {"pit too narrow to fall into",
+       patched(R"([{"op": "add", "path": "/pits", "value": [{"position": [0, 0], "size": [1, 4]}]}])"),
+       "/pits/0/size/0", "expected a number from 2 to 400"},
+      {"water as deep as the pit",
+       patched(R"([{"op": "add", "path": "/pits", "value": [{"position": [0, 0], "size": [4, 4], "depth": 2,
+                   "water": 2}]}])"),
+       "/pits/0/water", "expected a number from 0.1 to 1.7"},
+      {"trigger depth with water",
+       patched(R"([{"op": "add", "path": "/pits", "value": [{"position": [0, 0], "size": [4, 4], "water": 1,
+                   "triggerDepth": 1}]}])"),
+       "/pits/0/triggerDepth", "triggers at the water's surface"},
+      {"trigger below the floor",
+       patched(R"([{"op": "add", "path": "/pits", "value": [{"position": [0, 0], "size": [4, 4], "depth": 2,
+                   "triggerDepth": 1.9}]}])"),
+       "/pits/0/triggerDepth", "expected a number from 0.3 to 1.7"},
+      {"water colour of a dry pit",
+       patched(R"([{"op": "add", "path": "/pits", "value": [{"position": [0, 0], "size": [4, 4],
+                   "waterColor": "#000000"}]}])"),
+       "/pits/0/waterColor", "only with \"water\""},
+      {"pit names used twice",
+       patched(R"([{"op": "add", "path": "/pits", "value": [{"name": "P", "position": [0, 0], "size": [4, 4]},
+                   {"name": "P", "position": [9, 0], "size": [4, 4]}]}])"),
+       "/pits/1/name", "'P' is already the name of /pits/0"},
+      {"floors on a solid house", patched(R"([{"op": "add", "path": "/houses/0/floors", "value": 2}])"),
+       "/houses/0/floors", "only for houses of style \"block\""},
+      {"seed on an open house", patched(R"([{"op": "add", "path": "/houses/1/seed", "value": 2}])"),
+       "/houses/1/seed", "only for houses of style \"ruin\""},
+      {"door height on a ruin", patched(R"([{"op": "add", "path": "/houses/1/style", "value": "ruin"},
+                   {"op": "add", "path": "/houses/1/doorHeight", "value": 2.2}])"),
+       "/houses/1/doorHeight", "only for houses of style \"open\""},
+      {"storeys too low for a door", patched(R"([{"op": "add", "path": "/houses/0/style", "value": "block"},
+                   {"op": "add", "path": "/houses/0/height", "value": 6},
+                   {"op": "add", "path": "/houses/0/floors", "value": 3}])"),
+       "/houses/0/floors", "expected a whole number from 1 to 2, found 3"},
+      {"shopfront on a low block", patched(R"([{"op": "add", "path": "/houses/0/style", "value": "block"},
+                   {"op": "add", "path": "/houses/0/height", "value": 4},
+                   {"op": "add", "path": "/houses/0/shopfront", "value": true}])"),
+       "/houses/0/shopfront", "at least 5.2 m high"},
+      {"path paint not a slot", patched(R"([{"op": "add", "path": "/paths/0/paint", "value": "tar"}])"),
+       "/paths/0/paint", "expected one of ground, wall"},
+      {"path gap without dashes", patched(R"([{"op": "add", "path": "/paths/0/gap", "value": 1}])"),
+       "/paths/0/gap", "only with \"dash\""},
+      {"unknown vehicle kind",
+       patched(R"([{"op": "add", "path": "/vehicles", "value": [{"kind": "tank", "position": [0, 0]}]}])"),
+       "/vehicles/0/kind", "expected one of car, van"},
+      {"burnt not a bool",
+       patched(R"([{"op": "add", "path": "/vehicles", "value": [{"position": [0, 0], "burnt": 1}]}])"),
+       "/vehicles/0/burnt", "expected true or false"},
+      {"rubble taller than cover",
+       patched(R"([{"op": "add", "path": "/rubble", "value": [{"position": [0, 0], "height": 4}]}])"),
+       "/rubble/0/height", "expected a number from 0.2 to 2.5"},
+      {"lamp too short",
+       patched(R"([{"op": "add", "path": "/lamps", "value": [{"position": [0, 0], "height": 1}]}])"),
+       "/lamps/0/height", "expected a number from 2.5 to 12"},
+      {"fire colour by name",
+       patched(R"([{"op": "add", "path": "/fires", "value": [{"position": [0, 0], "color": "orange"}]}])"),
+       "/fires/0/color", "expected a colour"},
+      {"sight line of no length",
+       patched(R"([{"op": "add", "path": "/sightLines", "value": [{"from": [0, 0], "to": [0.5, 0]}]}])"),
+       "/sightLines/0/to", "at least 1 m long"},
   };
   for (const BadDescription& c : cases) {
     const ParseResult r = parseDescription(c.text);
@@ -157,6 +244,65 @@ TEST(DescriptionParser, LeftOutValuesTakeTheirDefaults) {
   EXPECT_EQ(m.crates[0].stack, 1);
   EXPECT_EQ(m.terrainLayer, 0);
   EXPECT_TRUE(m.extras.empty());
+}
+
+TEST(DescriptionParser, TownPartsTakeTheirDefaults) {
+  const ParseResult r = parseDescription(test::kTownMap);
+  ASSERT_FALSE(r.error.has_value()) << r.error->message;
+  const MapDescription& m = r.map;
+  ASSERT_EQ(m.pits.size(), 3u);
+  EXPECT_EQ(m.pits[0].depth, 3.0);
+  EXPECT_FALSE(m.pits[0].water.has_value());
+  EXPECT_EQ(m.pits[0].triggerDepth, 1.0);
+  EXPECT_EQ(m.pits[1].triggerDepth, 0.6);          // at the water's surface
+  EXPECT_NEAR(m.pits[2].triggerDepth, 0.9, 1e-9);  // a shallow pit keeps 0.3 m of trigger
+  EXPECT_EQ(m.houses[0].height, 3.2);
+  EXPECT_EQ(m.houses[0].seed, 0);  // a ruin breaks by its place in the list
+  EXPECT_EQ(m.houses[1].height, 9.6);
+  EXPECT_EQ(m.houses[1].floors, 3);
+  EXPECT_EQ(m.vehicles[0].kind, VehicleKind::Car);
+  EXPECT_FALSE(m.vehicles[0].burnt);
+  EXPECT_EQ(m.rubble[0].size.x, 3.0);
+  EXPECT_TRUE(m.lamps[0].lit);
+  EXPECT_TRUE(m.fires[0].smoke);
+  EXPECT_EQ(m.sightLines[0].name, "Across");
+  EXPECT_TRUE(m.spawner.present);
+  EXPECT_EQ(m.spawner.name, "SpawEnemyMission");
+  EXPECT_TRUE(m.spawner.components.empty());
+  EXPECT_FALSE(parseDescription(test::kBaseMap).map.spawner.present);
+}
+
+TEST(DescriptionParser, APathColourAloneReplacesThePaving) {
+  struct Case {
+    const char* patch;
+    const char* paint;
+  };
+  const Case cases[] = {
+      {R"([])", "concrete"},
+      {R"([{"op": "add", "path": "/paths/0/color", "value": "#ffffff"}])", ""},
+      {R"([{"op": "add", "path": "/paths/0/color", "value": "#ffffff"},
+           {"op": "add", "path": "/paths/0/paint", "value": "trim"}])",
+       "trim"},
+      {R"([{"op": "add", "path": "/paths/0/paint", "value": "ground"}])", "ground"},
+  };
+  for (const Case& c : cases) {
+    const ParseResult r = parseDescription(test::patched(c.patch));
+    ASSERT_FALSE(r.error.has_value()) << c.patch << ": " << r.error->message;
+    EXPECT_EQ(r.map.paths[0].paint, c.paint) << c.patch;
+  }
+}
+
+TEST(DescriptionParser, ComponentsAreKeptAsWritten) {
+  const char* component =
+      R"({"type": "SpawEnemyMission", "enabled": false, "fields": {"timePerMission": 300}})";
+  const ParseResult r = parseDescription(test::patched(std::string(R"([{"op": "add", "path": "/spawner",
+      "value": {"position": [2, 3], "components": [)") +
+                                                       component + "]}}]"));
+  ASSERT_FALSE(r.error.has_value()) << r.error->message;
+  ASSERT_EQ(r.map.spawner.components.size(), 1u);
+  EXPECT_EQ(r.map.spawner.components[0], nlohmann::ordered_json::parse(component));
+  ASSERT_TRUE(r.map.spawner.position.has_value());
+  EXPECT_EQ(r.map.spawner.position->z, 3.0);
 }
 
 TEST(DescriptionParser, CommentKeysAreIgnoredAtEveryLevel) {

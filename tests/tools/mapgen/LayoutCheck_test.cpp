@@ -67,6 +67,69 @@ TEST(LayoutCheck, RefusesLayoutsThatWouldNotPlay) {
   }
 }
 
+// The town fixture broken one way at a time.
+std::string town(const std::string& patch) {
+  nlohmann::ordered_json base = nlohmann::ordered_json::parse(test::kTownMap);
+  return base.patch(nlohmann::ordered_json::parse(patch)).dump();
+}
+
+TEST(LayoutCheck, RefusesPitsAndSightLinesThatWouldNotPlay) {
+  const BadLayout cases[] = {
+      {"crate standing over a pit",
+       R"([{"op": "add", "path": "/crates", "value": [{"position": [-8, -14]}]}])", "/crates/0",
+       "stands over the pit /pits/0 (Pits/Dry)"},
+      {"wall across a pit",
+       R"([{"op": "add", "path": "/walls/-", "value": {"from": [-12, -14], "to": [-4, -14]}}])", "/walls/1",
+       "stands over the pit /pits/0"},
+      {"ring wall over a pit", R"([{"op": "replace", "path": "/pits/0/position", "value": [-19, -14]}])",
+       "/compound", "stands over the pit /pits/0"},
+      {"pits overlapping", R"([{"op": "replace", "path": "/pits/2/position", "value": [7, -12]}])", "/pits/2",
+       "overlaps the pit /pits/1"},
+      {"pit at the ground's edge",
+       R"([{"op": "add", "path": "/pits/-", "value": {"position": [27, 0], "size": [6, 4]}}])", "/pits/3",
+       "within 0.5 m of the ground's edge"},
+      {"spawn node in a pit", R"([{"op": "replace", "path": "/spawnNodes/1", "value": [8, -12]}])",
+       "/spawnNodes/1", "in the pit /pits/2"},
+      {"waypoint on a pit's rim", R"([{"op": "replace", "path": "/waypoints/0", "value": [-8, -12.1]}])",
+       "/waypoints/0", "0.40 m from the pit /pits/0; keep 0.80 m clear"},
+      {"sight line through a house", R"([{"op": "replace", "path": "/sightLines/0/to", "value": [15, 12]}])",
+       "/sightLines/0", "the sight line 'Across' is blocked by /houses/1 (Houses/Flats/Body)"},
+      {"sight line behind a van",
+       R"([{"op": "replace", "path": "/sightLines/0", "value": {"name": "Van", "from": [-12, -8], "to": [-12, 4]}}])",
+       "/sightLines/0", "blocked by /vehicles/1 (Vehicles/Van2/Body)"},
+      {"sight line ending in a van",
+       R"([{"op": "replace", "path": "/sightLines/0/from", "value": [-12, -2]}])", "/sightLines/0/from",
+       "inside /vehicles/1"},
+  };
+  for (const BadLayout& c : cases) {
+    const Generated g = generateScene(town(c.patch));
+    ASSERT_TRUE(g.error.has_value()) << c.what;
+    EXPECT_EQ(g.error->pointer, c.pointer) << c.what << ": " << g.error->message;
+    EXPECT_NE(g.error->message.find(c.says), std::string::npos) << c.what << ": " << g.error->message;
+    EXPECT_TRUE(g.scene.empty()) << c.what;
+  }
+}
+
+TEST(LayoutCheck, ASightLineSeesOverLowCover) {
+  // From a soldier's eye at 2.5 m to a body at 1.25 m, a crate or a low wall halfway between is
+  // no obstacle; a wall as high as the ring is.
+  struct Case {
+    const char* patch;
+    bool open;
+  };
+  const Case cases[] = {
+      {R"([{"op": "add", "path": "/crates", "value": [{"position": [-10, 4], "stack": 1}]}])", true},
+      {R"([{"op": "add", "path": "/walls/-", "value": {"from": [-10, 3], "to": [-10, 5], "height": 1.5}}])",
+       true},
+      {R"([{"op": "add", "path": "/walls/-", "value": {"from": [-10, 3], "to": [-10, 5], "height": 2.4}}])",
+       false},
+  };
+  for (const Case& c : cases) {
+    const Generated g = generateScene(town(c.patch));
+    EXPECT_EQ(!g.error.has_value(), c.open) << c.patch << (g.error ? ": " + g.error->message : "");
+  }
+}
+
 TEST(LayoutCheck, TouchingSolidsAreNotOverlaps) {
   // A garden wall that ends on the ring's inner face, stacked crates, a porch roof against its
   // house: all meet face to face.

@@ -1,6 +1,7 @@
 // Each map's generated geometry as the engine builds it: the ring wall is closed except at its
 // gates, no two solids push into each other, every solid is drawn and counts as terrain, the
-// markers stand on open ground inside the walls, and the loss volume lies under all the ground.
+// markers stand on open ground inside the walls, the loss volume lies under all the ground,
+// sight lines are open, vehicles are solid down to the road and pits open down to their floors.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "tests/tools/mapgen/MapTestSupport.h"
+#include "tools/mapgen/Geometry.h"
 
 namespace mapgen {
 namespace {
@@ -27,7 +29,7 @@ class MapGeometry : public ::testing::TestWithParam<test::MapCase> {
   std::vector<test::WorldBox> solidsExceptGround() const {
     std::vector<test::WorldBox> out;
     for (const test::WorldBox& b : geo->solids())
-      if (b.path != "Ground") out.push_back(b);
+      if (!test::isGround(b.path)) out.push_back(b);
     return out;
   }
 
@@ -128,7 +130,8 @@ TEST_P(MapGeometry, MarkersStandOnOpenGroundInsideTheWalls) {
     // Straight down from a metre up, the first thing met is the ground's top.
     const auto hit = geo->physics.raycast(p + Vec3(0, 1, 0), Vec3(0, -1, 0), 1.1f);
     ASSERT_TRUE(hit.has_value()) << what << " has no ground under it";
-    EXPECT_EQ(hit->object->name(), "Ground") << what << " stands on " << test::pathOf(*hit->object);
+    EXPECT_TRUE(test::isGround(test::pathOf(*hit->object)))
+        << what << " stands on " << test::pathOf(*hit->object);
     EXPECT_NEAR(hit->point.y, 0.0f, 1e-3f) << what;
     // Room for a body: nothing solid within a walker's radius up to head height.
     for (float y : {0.5f, 1.0f, 1.5f}) {
@@ -173,7 +176,7 @@ TEST_P(MapGeometry, SpawnersFindTheNodesByTag) {
 }
 
 TEST_P(MapGeometry, LossVolumeLiesUnderAllTheGround) {
-  dl::SceneObject* volume = geo->world.find("LossVolume");
+  dl::SceneObject* volume = geo->world.find("/LossVolume");
   ASSERT_NE(volume, nullptr);
   auto* box = volume->getComponent<dl::BoxCollider>();
   ASSERT_NE(box, nullptr);
@@ -191,6 +194,45 @@ TEST_P(MapGeometry, LossVolumeLiesUnderAllTheGround) {
     const auto inside = geo->physics.overlapSphere(p, 0.1f, dl::kAllLayers, true);
     ASSERT_EQ(inside.size(), 1u) << p.x << ", " << p.z;
     EXPECT_EQ(&inside[0]->object(), volume);
+  }
+}
+
+TEST_P(MapGeometry, SightLinesAreOpenFromASoldiersEyeToAPlayersBody) {
+  for (const SightLine& l : geo->map.sightLines) {
+    const Vec3 eye(static_cast<float>(l.from.x), 2.5f, static_cast<float>(l.from.z));
+    const Vec3 body(static_cast<float>(l.to.x), 1.25f, static_cast<float>(l.to.z));
+    const auto hit = geo->physics.linecast(eye, body);
+    EXPECT_FALSE(hit.has_value()) << l.source << " " << l.name << " is blocked by "
+                                  << (hit ? test::pathOf(*hit->object) : std::string());
+  }
+}
+
+TEST_P(MapGeometry, NothingPassesUnderAVehicle) {
+  // A shot or a walker low along the ground meets the body, not the gap above the road.
+  const auto groups = geo->childrenOf("Vehicles");
+  ASSERT_EQ(groups.size(), geo->map.vehicles.size());
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    const Vehicle& v = geo->map.vehicles[i];
+    const V2 side = rotateYaw(V2{1, 0}, v.rotation);
+    const Vec3 across(static_cast<float>(side.x), 0.0f, static_cast<float>(side.z));
+    const Vec3 mid(static_cast<float>(v.position.x), 0.0f, static_cast<float>(v.position.z));
+    // From 0.7 m off its side: nearer than anything parked beside it.
+    for (float y : {0.1f, 0.3f, 0.9f}) {
+      const auto hit = geo->physics.raycast(mid - across * 1.6f + Vec3(0, y, 0), across, 1.6f);
+      ASSERT_TRUE(hit.has_value()) << v.source << " at height " << y;
+      EXPECT_EQ(test::pathOf(hit->object->transform().parent()->object()), "Vehicles/" + groups[i]->name())
+          << v.source << " at height " << y << ": " << test::pathOf(*hit->object);
+    }
+  }
+}
+
+TEST_P(MapGeometry, APitIsOpenDownToItsFloor) {
+  for (const Pit& p : geo->map.pits) {
+    const Vec3 middle(static_cast<float>(p.position.x), 1.0f, static_cast<float>(p.position.z));
+    const auto hit = geo->physics.raycast(middle, Vec3(0, -1, 0), 40.0f);
+    ASSERT_TRUE(hit.has_value()) << p.source;
+    EXPECT_EQ(test::pathOf(*hit->object), "Pits/" + p.name + "/Floor") << p.source;
+    EXPECT_NEAR(hit->point.y, -p.depth, 1e-3) << p.source;
   }
 }
 

@@ -1,16 +1,13 @@
 // Each map's navmesh, baked from its generated static geometry with the scene's own settings the
-// way a loaded scene gets it: every spawn node, waypoint, pickup, target and courtyard (rooms
-// and porches included) is on the mesh and can be walked to from the player start, and so can
-// the ground outside every gate.
+// way a loaded scene gets it: every spawn node, waypoint, pickup, target, courtyard (rooms
+// and porches included) and sight line end is on the mesh and can be walked to from the player
+// start, and so can the ground outside every gate.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "engine/nav/NavSettings.h"
-#include "engine/nav/NavSystem.h"
-#include "engine/physics/StaticGeometry.h"
 #include "tests/tools/mapgen/MapTestSupport.h"
 
 namespace mapgen {
@@ -33,6 +30,10 @@ std::vector<Goal> goals(const MapDescription& m) {
   for (const Pickup& p : m.pickups) add(p.source, p.position);
   for (const Spot& s : m.practiceTargets) add(s.source, s.position);
   for (const Courtyard& c : m.courtyards) add(c.source + " " + c.name, c.center);
+  for (const SightLine& l : m.sightLines) {
+    add(l.source + " from", l.from);
+    add(l.source + " to", l.to);
+  }
   // Three metres out through the middle of each gate.
   const Compound& c = m.compound;
   for (const Gate& g : c.gates) {
@@ -61,18 +62,12 @@ TEST_P(MapNavigation, EveryMarkerIsReachableFromThePlayerStart) {
   dl::log::setConsoleEnabled(false);
   test::GeometryWorld geo(GetParam().description);
   ASSERT_TRUE(geo.error.empty()) << geo.error;
-  dl::NavSystem nav(geo.world);
-  std::vector<Vec3> vertices;
-  std::vector<int> indices;
-  dl::collectStaticTriangles(geo.world, vertices, indices);
-  const dl::NavSettings settings = dl::NavSettings::fromSceneSettings(geo.world.activeScene().settings());
-  const dl::NavBuildReport report = nav.bakeFromTriangles(vertices, indices, settings);
-  ASSERT_TRUE(report.ok) << report.error;
-  const dl::NavMesh& mesh = *nav.navMesh();
-  ASSERT_EQ(mesh.settings().agentRadius, settings.agentRadius);
+  test::MapNav nav(geo);
+  ASSERT_TRUE(nav.error.empty()) << nav.error;
+  const dl::NavMesh& mesh = nav.mesh();
+  ASSERT_EQ(mesh.settings().agentRadius, nav.settings().agentRadius);
 
-  Vec3 start = geo.world.find("Player")->transform().position();
-  start.y = 0.0f;  // the feet, below the template's root
+  const Vec3 start = nav.start();
   ASSERT_TRUE(mesh.isOnMesh(start)) << "player start";
   std::vector<Vec3> corners;
   for (const Goal& g : goals(geo.map)) {
@@ -85,6 +80,26 @@ TEST_P(MapNavigation, EveryMarkerIsReachableFromThePlayerStart) {
     const Vec3 end = corners.back();
     EXPECT_LT(std::hypot(end.x - g.at.x, end.z - g.at.z), 0.35f)
         << g.what << ": the path stops at " << end.x << ", " << end.z;
+  }
+}
+
+TEST_P(MapNavigation, EverySpotASoldierCanAppearAtIsOnTheNavmesh) {
+  // The mission spawner puts a soldier up to a metre from its node: at the node plus a quarter
+  // metre times i and j, each from -4 to 3.
+  dl::log::setConsoleEnabled(false);
+  test::GeometryWorld geo(GetParam().description);
+  ASSERT_TRUE(geo.error.empty()) << geo.error;
+  test::MapNav nav(geo);
+  ASSERT_TRUE(nav.error.empty()) << nav.error;
+  for (const Spot& node : geo.map.spawnNodes) {
+    int failures = 0;
+    for (int i = -4; i <= 3; ++i)
+      for (int j = -4; j <= 3; ++j) {
+        const Vec3 at(static_cast<float>(node.position.x + 0.25 * i), 0.0f,
+                      static_cast<float>(node.position.z + 0.25 * j));
+        if (!nav.reachable(at) && ++failures <= 2)
+          ADD_FAILURE() << node.source << " + (" << 0.25 * i << ", " << 0.25 * j << ") is off the navmesh";
+      }
   }
 }
 

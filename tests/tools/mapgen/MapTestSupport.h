@@ -16,9 +16,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
+#include "engine/nav/NavSettings.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/StaticGeometry.h"
 #include "engine/render/RenderTypes.h"
 #include "tests/support/TestSupport.h"
 #include "tools/mapgen/DescriptionParser.h"
@@ -96,6 +99,33 @@ inline const char* kTurnedMap = R"({
   "courtyards": [{"name": "ShedInside", "center": [10, -10]}, {"name": "UnderPorch", "center": [15.68, 9.875]}]
 })";
 
+// The town's parts: a ruin and a block, vehicles, rubble, a lamp and a fire, a quay wall, and
+// pits cut into the ground: a dry one, a pool and a shallow one against the pool.
+inline const char* kTownMap = R"({
+  "ground": {"size": [60, 60]},
+  "compound": {"size": [40, 40], "gates": [{"side": "east", "offset": 4, "width": 5}]},
+  "houses": [
+    {"name": "Shed", "style": "ruin", "position": [-10, 10], "size": [6, 5]},
+    {"name": "Flats", "style": "block", "position": [10, 12], "size": [8, 6], "rotation": 180, "shopfront": true}
+  ],
+  "walls": [{"name": "Quay", "from": [-2, -9.8], "to": [4, -9.8], "height": 0.9}],
+  "vehicles": [{"position": [12, -3], "rotation": 90}, {"kind": "van", "position": [-12, -2], "burnt": true}],
+  "rubble": [{"position": [0, 14]}],
+  "lamps": [{"position": [5, 5]}],
+  "fires": [{"position": [-5, 5]}],
+  "pits": [
+    {"name": "Dry", "position": [-8, -14], "size": [4, 3]},
+    {"name": "Pool", "position": [2, -12], "size": [8, 4], "depth": 2, "water": 0.6},
+    {"name": "Next", "position": [8, -12], "size": [4, 4], "depth": 1.2}
+  ],
+  "playerStart": {"position": [0, 0]},
+  "spawnNodes": [[-10, 10], [14, 0]],
+  "waypoints": [[0, 4], [12, 6]],
+  "courtyards": [{"name": "ShedInside", "center": [-10, 10]}],
+  "sightLines": [{"name": "Across", "from": [-15, 4], "to": [15, 4]}],
+  "spawner": {"position": [3, 3]}
+})";
+
 // The committed descriptions, assets/maps/*.json, by name.
 inline std::vector<MapCase> committedDescriptions() {
   std::vector<MapCase> out;
@@ -112,6 +142,7 @@ inline std::vector<MapCase> allMaps() {
   std::vector<MapCase> out = committedDescriptions();
   out.push_back({"gates", kGatesMap});
   out.push_back({"turned", kTurnedMap});
+  out.push_back({"town", kTownMap});
   return out;
 }
 
@@ -163,6 +194,11 @@ inline std::string pathOf(const dl::SceneObject& o) {
   std::string p = o.name();
   for (const dl::Transform* t = o.transform().parent(); t; t = t->parent()) p = t->object().name() + "/" + p;
   return p;
+}
+
+// The ground is one slab, or tiles under one "Ground" object when pits cut it.
+inline bool isGround(const std::string& path) {
+  return path == "Ground" || path.rfind("Ground/", 0) == 0;
 }
 
 // A map's geometry-only scene built into a World with physics: what the engine loads, minus
@@ -227,6 +263,41 @@ class GeometryWorld {
   dl::World world;
   dl::PhysicsWorld physics{world};
   dl::Resources resources{world, "/nonexistent-assets"};
+};
+
+// The navmesh baked from a map's static geometry with the scene's own settings, the way a
+// loaded scene gets it.
+class MapNav {
+ public:
+  explicit MapNav(GeometryWorld& geo) : nav_(geo.world) {
+    std::vector<dl::Vec3> vertices;
+    std::vector<int> indices;
+    dl::collectStaticTriangles(geo.world, vertices, indices);
+    settings_ = dl::NavSettings::fromSceneSettings(geo.world.activeScene().settings());
+    const dl::NavBuildReport report = nav_.bakeFromTriangles(vertices, indices, settings_);
+    if (!report.ok) error = report.error;
+    start_ = geo.world.find("Player")->transform().position();
+    start_.y = 0.0f;  // the feet, below the template's root
+  }
+
+  const dl::NavMesh& mesh() const { return *nav_.navMesh(); }
+  const dl::NavSettings& settings() const { return settings_; }
+  const dl::Vec3& start() const { return start_; }
+
+  // On the mesh, and a path from the player start ends there.
+  bool reachable(const dl::Vec3& at) const {
+    if (!mesh().isOnMesh(at)) return false;
+    std::vector<dl::Vec3> corners;
+    if (!mesh().findPath(start_, at, corners) || corners.empty()) return false;
+    return std::hypot(corners.back().x - at.x, corners.back().z - at.z) < 0.35f;
+  }
+
+  std::string error;
+
+ private:
+  dl::NavSystem nav_;
+  dl::NavSettings settings_;
+  dl::Vec3 start_{0.0f};
 };
 
 }  // namespace mapgen::test

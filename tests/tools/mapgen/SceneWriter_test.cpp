@@ -81,6 +81,69 @@ TEST_F(SceneForms, GeometryOnlyKeepsTheirPlacesAndDropsTheRest) {
   EXPECT_NE(named(objects, "ItemAK47"), nullptr);
 }
 
+class TownForms : public ::testing::Test {
+ protected:
+  std::string description() const {
+    nlohmann::ordered_json base = nlohmann::ordered_json::parse(test::kTownMap);
+    return base
+        .patch(json::parse(R"([
+      {"op": "add", "path": "/spawner/components", "value": [{"type": "SpawEnemyMission", "fields": {"timePerMission": 300}}]},
+      {"op": "add", "path": "/pits/1/components", "value": [{"type": "GameLost"}]}])"))
+        .dump();
+  }
+};
+
+TEST_F(TownForms, SpawnerAndPitVolumesCarryTheirComponentsInTheFullScene) {
+  const Generated g = generateScene(description());
+  ASSERT_FALSE(g.error.has_value()) << g.error->message;
+  const json scene = json::parse(g.scene);
+  const auto objects = everyObject(scene);
+  const json* spawner = named(objects, "SpawEnemyMission");
+  ASSERT_NE(spawner, nullptr);
+  EXPECT_EQ(componentTypes(*spawner), "SpawEnemyMission ");
+  EXPECT_EQ((*spawner)["components"][0]["fields"]["timePerMission"], 300);
+  EXPECT_EQ((*spawner)["position"], json::parse("[3, 0, 3]"));
+  // The pool's volume has the component; the other pits' and the one under the ground have none.
+  const json* pits = named(objects, "Pits");
+  ASSERT_NE(pits, nullptr);
+  for (const json& pit : (*pits)["children"]) {
+    const json& volume = pit["children"].back();
+    ASSERT_EQ(volume.value("name", ""), "LossVolume") << pit["name"];
+    EXPECT_EQ(componentTypes(volume), pit["name"] == "Pool" ? "BoxCollider GameLost " : "BoxCollider ")
+        << pit["name"];
+  }
+  ASSERT_NE(named(objects, "LossVolume"), nullptr);
+  int volumes = 0;
+  for (const json* o : objects) volumes += o->value("name", "") == "LossVolume";
+  EXPECT_EQ(volumes, 4);
+}
+
+TEST_F(TownForms, GeometryOnlyKeepsTheEmptySpawnerAndTheEngineEffects) {
+  WriteOptions options;
+  options.geometryOnly = true;
+  const Generated g = generateScene(description(), options);
+  ASSERT_FALSE(g.error.has_value()) << g.error->message;
+  const json scene = json::parse(g.scene);
+  const auto objects = everyObject(scene);
+  const json* spawner = named(objects, "SpawEnemyMission");
+  ASSERT_NE(spawner, nullptr);
+  EXPECT_FALSE(spawner->contains("components"));
+  for (const json* o : objects)
+    EXPECT_EQ(componentTypes(*o).find("GameLost"), std::string::npos) << o->dump();
+  // The fire's flames and light, and the lamp's light: engine parts, so they stay.
+  const json* flames = named(objects, "Flames");
+  ASSERT_NE(flames, nullptr);
+  EXPECT_EQ(componentTypes(*flames), "ParticleSystem ");
+  int pointLights = 0;
+  for (const json* o : objects)
+    for (const json& c : o->value("components", json::array()))
+      if (c["type"] == "Light" && c["fields"]["type"] == 1) {
+        ++pointLights;
+        EXPECT_GT(c["fields"]["range"].get<double>(), 0.0);
+      }
+  EXPECT_EQ(pointLights, 2);
+}
+
 TEST(SceneText, NumbersAreRoundedAndWholeOnesPrintedPlain) {
   // A house turned a third of a turn lands its parts on long fractions; none may leak out at
   // full precision, and -0 must not appear (the bytes are compared with the committed scene).
