@@ -318,7 +318,10 @@ TEST_F(ResultPanelTest, NextPlaysTheFollowingLevelOfTheMapOnAFreshMatchState) {
 }
 
 TEST_F(ResultPanelTest, TheOverlaysPauseButtonStopsTheMatchAndResumeLetsItGo) {
-  SpawnerProbe& spawner = m.world().createObject("SpawEnemyMission").addComponent<SpawnerProbe>();
+  // The map holds the spawner's object; the probe listens on it.
+  dl::SceneObject* spawnerObject = m.world().find("SpawEnemyMission");
+  if (!spawnerObject) spawnerObject = &m.world().createObject("SpawEnemyMission");
+  SpawnerProbe& spawner = spawnerObject->addComponent<SpawnerProbe>();
   GamePanel& game = overlay();
   ASSERT_TRUE(game.pauseBtn->object().activeInHierarchy()) << "the pause button is shown";
   audio().clearPlayLog();
