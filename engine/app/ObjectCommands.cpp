@@ -10,35 +10,34 @@
 namespace dl {
 namespace {
 
-// PATH COMPONENT FIELD of a get or set; the reason when one of them is not there.
-std::optional<std::string> resolveField(World& world, CommandCall& c, Component*& comp,
-                                        const FieldInfo*& field) {
+// PATH COMPONENT FIELD[/PART...] of a get or set; the reason when one of them is not there.
+std::optional<std::string> resolveField(World& world, CommandCall& c, FieldSlot& slot) {
   SceneObject* o = world.findByPath(c.arg(0), true);
   if (!o) return "no object at '" + c.arg(0) + "'";
   const TypeInfo* t = TypeRegistry::instance().find(c.arg(1));
-  comp = t ? o->getComponent(*t) : nullptr;
+  Component* comp = t ? o->getComponent(*t) : nullptr;
   if (!comp) return "'" + c.arg(0) + "' has no component " + c.arg(1);
-  field = comp->type().field(c.arg(2));
-  if (!field) return c.arg(1) + " has no field " + c.arg(2);
+  std::string why;
+  auto found = findFieldPath(*comp, c.arg(2), &why);
+  if (!found) return why;
+  slot = *found;
   return std::nullopt;
 }
 
 CommandResult getField(World& world, CommandCall& c) {
   if (c.argc() != 3) return c.usageError();
-  Component* comp = nullptr;
-  const FieldInfo* field = nullptr;
-  if (auto e = resolveField(world, c, comp, field)) return CommandResult::failure(*e);
-  c.print(fieldToText(*comp, *field));
+  FieldSlot slot;
+  if (auto e = resolveField(world, c, slot)) return CommandResult::failure(*e);
+  c.print(fieldToText(slot));
   return CommandResult::success();
 }
 
 CommandResult setField(World& world, CommandCall& c) {
   if (c.argc() < 4) return c.usageError();
-  Component* comp = nullptr;
-  const FieldInfo* field = nullptr;
-  if (auto e = resolveField(world, c, comp, field)) return CommandResult::failure(*e);
-  if (auto e = fieldFromText(*comp, *field, c.rest(3), world))
-    return CommandResult::failure(c.arg(2) + ": " + *e);
+  FieldSlot slot;
+  if (auto e = resolveField(world, c, slot)) return CommandResult::failure(*e);
+  if (auto e = fieldFromText(slot, c.rest(3), world))
+    return CommandResult::failure(c.arg(2) + e->pointer + ": " + e->expected);
   return CommandResult::success();
 }
 
@@ -62,9 +61,10 @@ CommandResult find(World& world, CommandCall& c) {
 }  // namespace
 
 void registerObjectCommands(Console& console, World& world) {
-  console.addCommand("get", "get PATH COMPONENT FIELD", "print a component field",
+  console.addCommand("get", "get PATH COMPONENT FIELD[/PART...]", "print a component field or a part of it",
                      [&world](CommandCall& c) { return getField(world, c); });
-  console.addCommand("set", "set PATH COMPONENT FIELD VALUE", "write a component field (JSON, or text)",
+  console.addCommand("set", "set PATH COMPONENT FIELD[/PART...] VALUE",
+                     "write a component field or a part of it (JSON, or text)",
                      [&world](CommandCall& c) { return setField(world, c); });
   console.addCommand("text", "text PATH", "print the content of a UI text",
                      [&world](CommandCall& c) { return text(world, c); });

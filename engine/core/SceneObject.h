@@ -126,9 +126,8 @@ T* Component::getComponent() const {
   return owner_->getComponent<T>();
 }
 
-template <typename C>
 template <typename Target>
-Component* TypeBuilder<C>::findOn(SceneObject& o) {
+Component* findComponentOn(SceneObject& o) {
   return o.getComponent<Target>();
 }
 

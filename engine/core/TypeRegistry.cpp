@@ -2,42 +2,6 @@
 
 namespace dl {
 
-const char* fieldKindName(FieldKind kind) {
-  switch (kind) {
-    case FieldKind::Bool:
-      return "bool";
-    case FieldKind::Int:
-      return "int";
-    case FieldKind::Float:
-      return "float";
-    case FieldKind::String:
-      return "string";
-    case FieldKind::Vec2:
-      return "vec2";
-    case FieldKind::Vec3:
-      return "vec3";
-    case FieldKind::Vec4:
-      return "vec4";
-    case FieldKind::ObjectRef:
-      return "object reference";
-    case FieldKind::ComponentRef:
-      return "component reference";
-    case FieldKind::IntList:
-      return "int list";
-    case FieldKind::FloatList:
-      return "float list";
-    case FieldKind::StringList:
-      return "string list";
-    case FieldKind::BoolList:
-      return "bool list";
-    case FieldKind::ObjectRefList:
-      return "object reference list";
-    case FieldKind::Vec3List:
-      return "vec3 list";
-  }
-  return "?";
-}
-
 const FieldInfo* TypeInfo::field(std::string_view fieldName) const {
   for (const TypeInfo* t = this; t; t = t->base)
     for (const FieldInfo& f : t->fields)
@@ -64,6 +28,18 @@ void TypeInfo::forEachField(const std::function<void(const FieldInfo&)>& fn) con
   for (const FieldInfo& f : fields) fn(f);
 }
 
+const FieldInfo* RecordInfo::member(std::string_view memberName) const {
+  for (const FieldInfo& m : members)
+    if (m.name == memberName) return &m;
+  return nullptr;
+}
+
+std::string RecordInfo::memberNames() const {
+  std::string out;
+  for (const FieldInfo& m : members) out += (out.empty() ? "" : ", ") + m.name;
+  return out;
+}
+
 TypeRegistry& TypeRegistry::instance() {
   static TypeRegistry r;
   return r;
@@ -77,6 +53,21 @@ TypeInfo& TypeRegistry::entry(std::string name, const TypeInfo* base) {
   t->base = base;
   types_.push_back(std::move(t));
   return *types_.back();
+}
+
+RecordInfo& TypeRegistry::recordEntry(std::string name) {
+  for (auto& r : records_)
+    if (r->name == name) return *r;
+  auto r = std::make_unique<RecordInfo>();
+  r->name = std::move(name);
+  records_.push_back(std::move(r));
+  return *records_.back();
+}
+
+const RecordInfo* TypeRegistry::findRecord(std::string_view name) const {
+  for (const auto& r : records_)
+    if (r->name == name) return r.get();
+  return nullptr;
 }
 
 const TypeInfo& TypeRegistry::defineRoot(std::string name) {

@@ -1,7 +1,10 @@
 #pragma once
 // Component types by name: how to create one, its designer-settable fields (name, kind,
 // default from the constructor) and the named messages its methods answer. Scene data, the
-// console, cloning and SendMessage all work through this table.
+// console, cloning and SendMessage all work through this table. Record types (small structs
+// held in lists, such as a pool's entries) register their members the same way.
+#include <concepts>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,7 +21,10 @@ namespace dl {
 class Component;
 class SceneObject;
 struct TypeInfo;
+struct RecordInfo;
 
+// What each kind does (JSON form, copying, references, parts) is one row of the table in
+// FieldKinds.cpp. A new kind is a value here, its member type below and that row.
 enum class FieldKind {
   Bool,
   Int,
@@ -35,20 +41,53 @@ enum class FieldKind {
   BoolList,
   ObjectRefList,
   Vec3List,
+  Record,      // one record type's members
+  RecordList,  // std::vector of a record type
 };
+inline constexpr std::size_t kFieldKindCount = static_cast<std::size_t>(FieldKind::RecordList) + 1;
 
 const char* fieldKindName(FieldKind kind);
 
 struct FieldInfo {
   std::string name;
   FieldKind kind = FieldKind::Int;
-  std::function<void*(Component&)> address;
+  // Where the value lives inside its owner: the component for fields (use slotIn), the record
+  // for record members.
+  std::function<void*(void* owner)> address;
   // Component references: finds the referenced component on an object (nullptr if none).
   std::function<Component*(SceneObject&)> findComponent;
   // For ComponentRef, the referenced type (a function: a type may refer to itself).
   std::function<const TypeInfo&()> refType;
   bool isEnum = false;        // Int fields backed by an int-sized enumeration
   std::size_t fixedSize = 0;  // for lists that must keep a length (0 = any)
+  const RecordInfo* record = nullptr;  // for Record and RecordList
+
+  void* slotIn(Component& c) const { return address(&c); }
+};
+
+// A record type: its members, and what lists of it need without knowing the type.
+struct RecordInfo {
+  std::string name;
+  std::vector<FieldInfo> members;
+  FieldInfo element;  // one record, as a list element or a part the console reaches
+
+  std::shared_ptr<void> (*make)() = nullptr;  // a record with the type's defaults
+  void (*assign)(void* to, const void* from) = nullptr;
+  std::shared_ptr<void> (*makeList)() = nullptr;
+  std::size_t (*count)(const void* list) = nullptr;
+  void* (*at)(void* list, std::size_t i) = nullptr;
+  void (*resize)(void* list, std::size_t n) = nullptr;  // new records take the type's defaults
+  void (*assignList)(void* to, const void* from) = nullptr;
+  void (*swapLists)(void* a, void* b) = nullptr;
+
+  const FieldInfo* member(std::string_view memberName) const;
+  std::string memberNames() const;  // "a, b, c"
+};
+
+// A struct declared with DL_RECORD.
+template <typename R>
+concept RecordType = requires {
+  { R::recordType() } -> std::same_as<const RecordInfo&>;
 };
 
 struct MessageHandler {
@@ -139,6 +178,53 @@ template <typename C>
 struct FieldKindOf<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
   static constexpr FieldKind value = FieldKind::ComponentRef;
 };
+template <RecordType R>
+struct FieldKindOf<R, void> {
+  static constexpr FieldKind value = FieldKind::Record;
+};
+template <RecordType R>
+struct FieldKindOf<std::vector<R>, void> {
+  static constexpr FieldKind value = FieldKind::RecordList;
+};
+
+// The component found on an object for a component reference (defined in SceneObject.h).
+template <typename Target>
+Component* findComponentOn(SceneObject& o);
+
+// Fills in a field's kind and what the kind needs from the member type T.
+template <typename T>
+void describeFieldType(FieldInfo& f) {
+  f.kind = FieldKindOf<T>::value;
+  f.isEnum = std::is_enum_v<T>;
+  if constexpr (std::is_pointer_v<T> && !std::is_same_v<T, SceneObject*>) {
+    using Target = std::remove_pointer_t<T>;
+    f.findComponent = [](SceneObject& o) -> Component* { return findComponentOn<Target>(o); };
+    f.refType = []() -> const TypeInfo& { return Target::staticType(); };
+  } else if constexpr (RecordType<T>) {
+    f.record = &T::recordType();
+  } else if constexpr (requires { typename T::value_type; }) {
+    if constexpr (RecordType<typename T::value_type>) f.record = &T::value_type::recordType();
+  }
+}
+
+template <typename R>
+class RecordBuilder {
+ public:
+  explicit RecordBuilder(RecordInfo& info) : info_(info) {}
+
+  template <typename T>
+  RecordBuilder& member(std::string name, T R::*m) {
+    FieldInfo f;
+    f.name = std::move(name);
+    describeFieldType<T>(f);
+    f.address = [m](void* owner) -> void* { return &(static_cast<R*>(owner)->*m); };
+    info_.members.push_back(std::move(f));
+    return *this;
+  }
+
+ private:
+  RecordInfo& info_;
+};
 
 template <typename C>
 class TypeBuilder {
@@ -151,14 +237,10 @@ class TypeBuilder {
   TypeBuilder& field(std::string name, T B::*member) {
     FieldInfo f;
     f.name = std::move(name);
-    f.kind = FieldKindOf<T>::value;
-    f.isEnum = std::is_enum_v<T>;
-    f.address = [member](Component& c) -> void* { return &(static_cast<C&>(c).*member); };
-    if constexpr (std::is_pointer_v<T> && !std::is_same_v<T, SceneObject*>) {
-      using Target = std::remove_pointer_t<T>;
-      f.findComponent = [](SceneObject& o) -> Component* { return findOn<Target>(o); };
-      f.refType = []() -> const TypeInfo& { return Target::staticType(); };
-    }
+    describeFieldType<T>(f);
+    f.address = [member](void* owner) -> void* {
+      return &(static_cast<C*>(static_cast<Component*>(owner))->*member);
+    };
     info_.fields.push_back(std::move(f));
     return *this;
   }
@@ -206,9 +288,6 @@ class TypeBuilder {
   }
 
  private:
-  template <typename Target>
-  static Component* findOn(SceneObject& o);
-
   void add(std::string_view name, MessageHandler::Arg arg,
            std::function<void(Component&, const MessageArg&)> fn) {
     info_.messages.push_back({MessageId(name), arg, std::move(fn)});
@@ -232,12 +311,42 @@ class TypeRegistry {
   }
   const TypeInfo& defineRoot(std::string name);
 
+  // Defines record type R once; later calls return the same entry.
+  template <typename R>
+  const RecordInfo& defineRecord(std::string name, void (*describe)(RecordBuilder<R>&)) {
+    static_assert(std::is_default_constructible_v<R> && std::is_copy_assignable_v<R>,
+                  "records are made with their defaults and copied whole");
+    RecordInfo& info = recordEntry(std::move(name));
+    if (info.make) return info;
+    info.make = [] { return std::shared_ptr<void>(std::make_shared<R>()); };
+    info.assign = [](void* to, const void* from) { *static_cast<R*>(to) = *static_cast<const R*>(from); };
+    info.makeList = [] { return std::shared_ptr<void>(std::make_shared<std::vector<R>>()); };
+    info.count = [](const void* l) { return static_cast<const std::vector<R>*>(l)->size(); };
+    info.at = [](void* l, std::size_t i) -> void* { return &(*static_cast<std::vector<R>*>(l))[i]; };
+    info.resize = [](void* l, std::size_t n) { static_cast<std::vector<R>*>(l)->resize(n); };
+    info.assignList = [](void* to, const void* from) {
+      *static_cast<std::vector<R>*>(to) = *static_cast<const std::vector<R>*>(from);
+    };
+    info.swapLists = [](void* a, void* b) {
+      static_cast<std::vector<R>*>(a)->swap(*static_cast<std::vector<R>*>(b));
+    };
+    info.element.name = info.name;
+    info.element.kind = FieldKind::Record;
+    info.element.record = &info;
+    RecordBuilder<R> b(info);
+    if (describe) describe(b);
+    return info;
+  }
+
   const TypeInfo* find(std::string_view name) const;
+  const RecordInfo* findRecord(std::string_view name) const;
   std::vector<const TypeInfo*> all() const;
 
  private:
   TypeInfo& entry(std::string name, const TypeInfo* base);
+  RecordInfo& recordEntry(std::string name);
   std::vector<std::unique_ptr<TypeInfo>> types_;
+  std::vector<std::unique_ptr<RecordInfo>> records_;
 };
 
 // Converts a message argument to what a handler takes; false (nothing called) on a mismatch.
@@ -266,3 +375,18 @@ bool coerceMessageArg(MessageHandler::Arg want, const MessageArg& given, Message
   }                                                                                      \
   [[maybe_unused]] static const bool dlRegistered_##Class = (Class::staticType(), true); \
   static void dlDescribe_##Class([[maybe_unused]] ::dl::TypeBuilder<Class>& t)
+
+// Declares a record type's entry. Place inside the struct body; it stays an aggregate.
+#define DL_RECORD(Type) static const ::dl::RecordInfo& recordType();
+
+// Defines the entry in a .cpp, followed by the body that lists the members:
+//   DL_REGISTER_RECORD(Wave) { r.member("count", &Wave::count); }
+#define DL_REGISTER_RECORD(Type)                                                             \
+  static void dlDescribeRecord_##Type(::dl::RecordBuilder<Type>& r);                         \
+  const ::dl::RecordInfo& Type::recordType() {                                               \
+    static const ::dl::RecordInfo& info =                                                    \
+        ::dl::TypeRegistry::instance().defineRecord<Type>(#Type, &dlDescribeRecord_##Type);  \
+    return info;                                                                             \
+  }                                                                                          \
+  [[maybe_unused]] static const bool dlRecordRegistered_##Type = (Type::recordType(), true); \
+  static void dlDescribeRecord_##Type([[maybe_unused]] ::dl::RecordBuilder<Type>& r)

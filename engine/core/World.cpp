@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/FieldKinds.h"
 #include "engine/core/Log.h"
 
 namespace dl {
@@ -243,85 +244,6 @@ SceneObject& World::cloneTree(const SceneObject& original, Scene& scene, Transfo
   return copy;
 }
 
-namespace {
-
-SceneObject* remapObject(SceneObject* o,
-                         const std::vector<std::pair<const SceneObject*, SceneObject*>>& map) {
-  if (!o) return nullptr;
-  for (const auto& [from, to] : map)
-    if (from == o) return to;
-  return o;
-}
-
-Component* remapComponent(Component* c, const std::vector<std::pair<const SceneObject*, SceneObject*>>& map) {
-  if (!c) return nullptr;
-  SceneObject& owner = c->object();
-  SceneObject* to = remapObject(&owner, map);
-  if (to == &owner) return c;
-  const auto& src = owner.components();
-  for (std::size_t i = 0; i < src.size(); ++i)
-    if (src[i].get() == c) return to->components()[i].get();
-  return nullptr;
-}
-
-void copyField(const FieldInfo& f, Component& from, Component& to,
-               const std::vector<std::pair<const SceneObject*, SceneObject*>>& map) {
-  void* s = f.address(from);
-  void* d = f.address(to);
-  switch (f.kind) {
-    case FieldKind::Bool:
-      *static_cast<bool*>(d) = *static_cast<bool*>(s);
-      break;
-    case FieldKind::Int:
-      *static_cast<int*>(d) = *static_cast<int*>(s);
-      break;
-    case FieldKind::Float:
-      *static_cast<float*>(d) = *static_cast<float*>(s);
-      break;
-    case FieldKind::String:
-      *static_cast<std::string*>(d) = *static_cast<std::string*>(s);
-      break;
-    case FieldKind::Vec2:
-      *static_cast<Vec2*>(d) = *static_cast<Vec2*>(s);
-      break;
-    case FieldKind::Vec3:
-      *static_cast<Vec3*>(d) = *static_cast<Vec3*>(s);
-      break;
-    case FieldKind::Vec4:
-      *static_cast<Vec4*>(d) = *static_cast<Vec4*>(s);
-      break;
-    case FieldKind::ObjectRef:
-      *static_cast<SceneObject**>(d) = remapObject(*static_cast<SceneObject**>(s), map);
-      break;
-    case FieldKind::ComponentRef:
-      *static_cast<Component**>(d) = remapComponent(*static_cast<Component**>(s), map);
-      break;
-    case FieldKind::IntList:
-      *static_cast<std::vector<int>*>(d) = *static_cast<std::vector<int>*>(s);
-      break;
-    case FieldKind::FloatList:
-      *static_cast<std::vector<float>*>(d) = *static_cast<std::vector<float>*>(s);
-      break;
-    case FieldKind::StringList:
-      *static_cast<std::vector<std::string>*>(d) = *static_cast<std::vector<std::string>*>(s);
-      break;
-    case FieldKind::BoolList:
-      *static_cast<std::vector<bool>*>(d) = *static_cast<std::vector<bool>*>(s);
-      break;
-    case FieldKind::ObjectRefList: {
-      auto& out = *static_cast<std::vector<SceneObject*>*>(d);
-      out.clear();
-      for (SceneObject* o : *static_cast<std::vector<SceneObject*>*>(s)) out.push_back(remapObject(o, map));
-      break;
-    }
-    case FieldKind::Vec3List:
-      *static_cast<std::vector<Vec3>*>(d) = *static_cast<std::vector<Vec3>*>(s);
-      break;
-  }
-}
-
-}  // namespace
-
 SceneObject& World::cloneUnderConstruction(const SceneObject& original, Scene& scene, Transform* parent) {
   std::vector<std::pair<const SceneObject*, SceneObject*>> map;
   SceneObject& root = cloneTree(original, scene, parent, map);
@@ -329,7 +251,8 @@ SceneObject& World::cloneUnderConstruction(const SceneObject& original, Scene& s
     for (std::size_t i = 0; i < from->components_.size(); ++i) {
       Component& src = *from->components_[i];
       Component& dst = *to->components_[i];
-      src.type().forEachField([&](const FieldInfo& f) { copyField(f, src, dst, map); });
+      src.type().forEachField(
+          [&](const FieldInfo& f) { fieldKindOps(f.kind).copy(f.slotIn(src), f.slotIn(dst), f, map); });
     }
   }
   return root;

@@ -5,26 +5,35 @@
 
 namespace dl {
 
-std::string fieldToText(Component& component, const FieldInfo& field) {
-  const nlohmann::json v = fieldToJson(component, field);
+std::string fieldToText(const FieldSlot& slot) {
+  const nlohmann::json v = fieldKindOps(slot.field->kind).write(slot.at, *slot.field);
   // Plain strings print bare so scripts can compare them without quotes.
   if (v.is_string()) return v.get<std::string>();
   return v.dump();
 }
 
+std::string fieldToText(Component& component, const FieldInfo& field) {
+  return fieldToText(FieldSlot{field.slotIn(component), &field});
+}
+
+std::optional<FieldError> fieldFromText(const FieldSlot& slot, std::string_view text, World& world) {
+  const FieldKindOps& ops = fieldKindOps(slot.field->kind);
+  nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
+  if (value.is_discarded() && !ops.plainText && !text.empty() && (text.front() == '{' || text.front() == '['))
+    // Most often JSON whose quotes the console took out.
+    return FieldError{"", "expected JSON (quote it whole, with \\\" for each quote inside), found '" +
+                              std::string(text) + "'"};
+  if (value.is_discarded() || (ops.plainText && !value.is_string())) value = std::string(text);
+  FieldReading reading;
+  reading.resolveNow = [&world](const std::string& path) { return world.find(path); };
+  return ops.read(slot.at, *slot.field, value, reading);
+}
+
 std::optional<std::string> fieldFromText(Component& component, const FieldInfo& field, std::string_view text,
                                          World& world) {
-  nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
-  if (value.is_discarded() || (field.kind == FieldKind::String && !value.is_string()))
-    value = std::string(text);
-  std::optional<std::string> refError;
-  auto sink = [&](const std::string& path, std::function<void(SceneObject*)> assign) {
-    SceneObject* o = world.find(path);
-    if (!o) refError = "no active object at path '" + path + "'";
-    assign(o);
-  };
-  if (auto e = setFieldFromJson(component, field, value, sink)) return e;
-  return refError;
+  auto e = fieldFromText(FieldSlot{field.slotIn(component), &field}, text, world);
+  if (!e) return std::nullopt;
+  return e->pointer.empty() ? e->expected : e->pointer + ": " + e->expected;
 }
 
 }  // namespace dl

@@ -4,18 +4,24 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/FieldSlot.h"
+
 namespace dl {
 
 class Component;
 class World;
 struct FieldInfo;
 
-// The field's value as compact JSON ("42", "\"text\"", "[1,2,3]", object paths as strings).
+// The value as compact JSON ("42", "\"text\"", "[1,2,3]", records as objects, object paths as
+// strings). Plain strings print bare.
 std::string fieldToText(Component& component, const FieldInfo& field);
-// Sets the field from text. JSON is read first; text that is not JSON counts as a string.
-// Object references take a path, resolved among the world's active objects.
-// Returns an error message, or nullopt on success.
+std::string fieldToText(const FieldSlot& slot);
+// Sets the value from text. JSON is read first; text that is not JSON counts as a string.
+// Object references take a path, resolved among the world's active objects. On an error nothing
+// is changed.
 std::optional<std::string> fieldFromText(Component& component, const FieldInfo& field, std::string_view text,
                                          World& world);
+// The same for a field or a part of one (findFieldPath: "itemsToPool/2/amountToPool").
+std::optional<FieldError> fieldFromText(const FieldSlot& slot, std::string_view text, World& world);
 
 }  // namespace dl

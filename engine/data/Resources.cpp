@@ -125,6 +125,8 @@ class ObjectBuilder {
     std::string path;
     std::function<void(SceneObject*)> assign;
     std::string pointer;
+    const Component* component;
+    const FieldInfo* field;
   };
 
   SceneObject* fail(const std::string& ptr, std::string expected) {
@@ -213,10 +215,15 @@ class ObjectBuilder {
                               (names.empty() ? "it has none" : join(names)) + "), found '" + it.key() + "'"),
                false;
       }
-      auto sink = [&, fptr](const std::string& path, std::function<void(SceneObject*)> assign) {
-        pending_.push_back({path, std::move(assign), fptr});
+      // A field set again (a later override) drops the references its earlier value left, so
+      // the last value wins whole.
+      std::erase_if(pending_, [&](const PendingRef& p) { return p.component == &c && p.field == f; });
+      auto sink = [&, fptr](const std::string& pointer, const std::string& path,
+                            std::function<void(SceneObject*)> assign) {
+        pending_.push_back({path, std::move(assign), fptr + pointer, &c, f});
       };
-      if (auto e = setFieldFromJson(c, *f, it.value(), sink)) return fail(fptr, *e), false;
+      if (auto e = setFieldFromJson(c, *f, it.value(), sink))
+        return fail(fptr + e->pointer, e->expected), false;
     }
     return true;
   }

@@ -6,17 +6,18 @@
 
 namespace game {
 
+DL_REGISTER_RECORD(ObjectPoolItem) {
+  r.member("objectToPool", &ObjectPoolItem::objectToPool);
+  r.member("amountToPool", &ObjectPoolItem::amountToPool);
+  r.member("shouldExpand", &ObjectPoolItem::shouldExpand);
+}
+
 DL_REGISTER_COMPONENT(ObjectPooler, dl::Behaviour) {
-  t.field("amountToPool", &ObjectPooler::amountToPool);
-  t.field("objectToPool", &ObjectPooler::objectToPool);
-  t.field("shouldExpand", &ObjectPooler::shouldExpand);
+  t.field("itemsToPool", &ObjectPooler::itemsToPool);
 }
 
 void ObjectPooler::onCreate() {
   SharedInstance = this;
-  for (std::size_t i = 0; i < objectToPool.size(); ++i)
-    itemsToPool.push_back({i < amountToPool.size() ? amountToPool[i] : 0, objectToPool[i],
-                           i < shouldExpand.size() && shouldExpand[i]});
 }
 
 void ObjectPooler::onDestroy() {
@@ -33,17 +34,17 @@ void ObjectPooler::onStart() {
 }
 
 dl::SceneObject* ObjectPooler::prototype(std::size_t i) {
-  if (prototypes_.size() < itemsToPool.size()) {
-    prototypes_.resize(itemsToPool.size(), nullptr);
-    looked_.resize(itemsToPool.size(), false);
-  }
-  if (!looked_[i]) {
-    looked_[i] = true;
+  if (prototypes_.size() < itemsToPool.size()) prototypes_.resize(itemsToPool.size());
+  Prototype& p = prototypes_[i];
+  const std::string& path = itemsToPool[i].objectToPool;
+  if (!p.looked || p.path != path) {
+    p.looked = true;
+    p.path = path;
     auto* res = world().service<dl::Resources>();
-    prototypes_[i] = res ? res->loadTemplate(itemsToPool[i].objectToPool) : nullptr;
-    if (!prototypes_[i]) dl::log::warn("pool: no template '{}'; entry skipped", itemsToPool[i].objectToPool);
+    p.object = res ? res->loadTemplate(path) : nullptr;
+    if (!p.object) dl::log::warn("pool: no template '{}'; entry skipped", path);
   }
-  return prototypes_[i];
+  return p.object;
 }
 
 dl::SceneObject& ObjectPooler::makeCopy(const dl::SceneObject& proto) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace dl {
 class SceneObject;
@@ -14,7 +15,9 @@ class SceneObject;
 
 namespace game {
 
+// One entry of the pool, a record in data: {"objectToPool": ..., "amountToPool": ..., "shouldExpand": ...}.
 struct ObjectPoolItem {
+  DL_RECORD(ObjectPoolItem)
   int amountToPool = 0;
   std::string objectToPool;  // template path; the template's tag is the pool key
   bool shouldExpand = false;
@@ -28,12 +31,6 @@ class ObjectPooler : public dl::Behaviour {
   std::vector<ObjectPoolItem> itemsToPool;
   std::vector<dl::SceneObject*> pooledObjects;
 
-  // The entries as data gives them, one list per entry field, in entry order; they are added
-  // to itemsToPool when the pool is created.
-  std::vector<int> amountToPool;
-  std::vector<std::string> objectToPool;
-  std::vector<bool> shouldExpand;
-
   // An inactive pooled object with that tag, a new copy of an expandable entry, or nullptr.
   dl::SceneObject* GetPooledObject(std::string_view tag);
 
@@ -43,14 +40,19 @@ class ObjectPooler : public dl::Behaviour {
   void onDestroy() override;
 
  private:
-  // The template of entry i, loaded once; nullptr (logged once) when it cannot be had.
+  // The template of entry i, loaded once per path; nullptr (logged once) when it cannot be had.
   dl::SceneObject* prototype(std::size_t i);
   dl::SceneObject& makeCopy(const dl::SceneObject& proto);
 
+  struct Prototype {
+    bool looked = false;
+    std::string path;  // what was looked up: an entry edited later looks again
+    dl::SceneObject* object = nullptr;
+  };
+
   // Beside pooledObjects: a copy destroyed by others is dropped, never handed out.
   std::vector<dl::Ref<dl::SceneObject>> alive_;
-  std::vector<dl::SceneObject*> prototypes_;  // beside itemsToPool
-  std::vector<bool> looked_;
+  std::vector<Prototype> prototypes_;  // beside itemsToPool
 };
 
 }  // namespace game

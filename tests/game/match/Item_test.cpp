@@ -39,7 +39,8 @@ class PickupTest : public test::MatchWorld {
     MatchWorld::SetUp();
     floor();
     write("templates/Test/Pool.json", R"({"name": "Pool", "components": [{"type": "ObjectPooler",
-      "fields": {"objectToPool": ["Effects/TextEffect"], "amountToPool": [2], "shouldExpand": [false]}}]})");
+      "fields": {"itemsToPool": [
+        {"objectToPool": "Effects/TextEffect", "amountToPool": 2, "shouldExpand": false}]}}]})");
   }
   // The match pieces a pickup talks to: HUD, pool, sound object, player.
   CNController& match(bool withPool = true) {

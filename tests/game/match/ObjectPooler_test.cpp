@@ -154,20 +154,31 @@ TEST_F(PoolTest, DestroyedCopiesAreNeverHandedOut) {
 }
 
 TEST_F(PoolTest, DataListsBecomeEntriesInOrder) {
-  dl::SceneObject& o = world.createObject("Pool");
-  o.setActive(false);
-  auto& p = o.addComponent<ObjectPooler>();
-  p.objectToPool = {"Test/Spark", "Test/Shot"};
-  p.amountToPool = {2};  // the second entry's count is missing: none made
-  p.shouldExpand = {false, true};
-  o.setActive(true);
+  // The second entry's count is missing: none made.
+  write("templates/Test/Pool.json", R"({"name": "Pool", "components": [{"type": "ObjectPooler", "fields": {
+    "itemsToPool": [{"objectToPool": "Test/Spark", "amountToPool": 2, "shouldExpand": false},
+                    {"shouldExpand": true, "objectToPool": "Test/Shot"}]}}]})");
+  ObjectPooler& p = *make("Test/Pool").getComponent<ObjectPooler>();
   ASSERT_EQ(p.itemsToPool.size(), 2u);
+  EXPECT_EQ(p.itemsToPool[0].objectToPool, "Test/Spark");
+  EXPECT_FALSE(p.itemsToPool[0].shouldExpand);
   EXPECT_EQ(p.itemsToPool[1].amountToPool, 0);
   EXPECT_TRUE(p.itemsToPool[1].shouldExpand);
   frame();
   EXPECT_EQ(count(p, "Spark"), 2);
   EXPECT_EQ(count(p, "Bullet"), 0);
   EXPECT_NE(p.GetPooledObject("Bullet"), nullptr) << "made on demand";
+}
+
+TEST_F(PoolTest, EntryGivenAnotherTemplateLaterCopiesTheNewOne) {
+  ObjectPooler& p = pool({{1, "Test/Shot", true}});
+  frame();
+  p.GetPooledObject("Bullet")->setActive(true);
+  p.itemsToPool[0].objectToPool = "Test/Spark";  // as the console's set does
+  EXPECT_EQ(p.GetPooledObject("Bullet"), nullptr) << "the entry no longer makes bullets";
+  dl::SceneObject* spark = p.GetPooledObject("Spark");
+  ASSERT_NE(spark, nullptr);
+  EXPECT_EQ(spark->name(), "Spark");
 }
 
 }  // namespace

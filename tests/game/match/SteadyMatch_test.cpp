@@ -15,8 +15,9 @@ class SteadyMatchTest : public test::MatchWorld {};
 TEST_F(SteadyMatchTest, WalkingAimingAndPooledEffectsAllocateNothing) {
   floor(400.0f);
   write("templates/Test/Pool.json", R"({"name": "Pool", "components": [{"type": "ObjectPooler", "fields": {
-    "objectToPool": ["Effects/Blood", "Effects/Explosion", "Effects/TextEffect"],
-    "amountToPool": [70, 4, 4], "shouldExpand": [false, false, false]}}]})");
+    "itemsToPool": [{"objectToPool": "Effects/Blood", "amountToPool": 70, "shouldExpand": false},
+                    {"objectToPool": "Effects/Explosion", "amountToPool": 4, "shouldExpand": false},
+                    {"objectToPool": "Effects/TextEffect", "amountToPool": 4, "shouldExpand": false}]}}]})");
   make("Test/Pool");
   make("Match/PracticeTarget", {2, 0, 30});
   CNController& p = player();

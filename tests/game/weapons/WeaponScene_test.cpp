@@ -75,11 +75,7 @@ void WeaponScene::makePool(const std::vector<PoolEntry>& entries) {
   dl::SceneObject& o = world.createObject("Pool");
   o.setActive(false);
   auto& pool = o.addComponent<ObjectPooler>();
-  for (const PoolEntry& e : entries) {
-    pool.objectToPool.push_back(e.templatePath);
-    pool.amountToPool.push_back(e.amount);
-    pool.shouldExpand.push_back(e.expand);
-  }
+  for (const PoolEntry& e : entries) pool.itemsToPool.push_back({e.amount, e.templatePath, e.expand});
   o.setActive(true);
 }
 
