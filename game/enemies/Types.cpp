@@ -1,7 +1,11 @@
 #include "game/enemies/Types.h"
 
+#include "game/enemies/BulletEnemy.h"
+
 namespace game {
 
-void registerEnemyTypes() {}
+void registerEnemyTypes() {
+  BulletEnemy::staticType();
+}
 
 }  // namespace game
