@@ -18,6 +18,7 @@
 #include "game/base/LanguageManager.h"
 #include "game/base/MissionTally.h"
 #include "game/base/Static.h"
+#include "game/enemies/BulletEnemy.h"
 #include "game/match/CNController.h"
 #include "tests/game/enemies/SoldierWorld.h"
 
@@ -140,11 +141,12 @@ TEST_F(SoldierTest, ABurstIsFiveShotsThenItStandsFacingThePlayer) {
     EXPECT_GE(shots[i] - shots[i - 1], 0.2 - 1e-6) << "a shot waits out the flash and the shot clip";
   EXPECT_GT(glm::dot(ai.transform().forward(), flatDir(playerAt() - feetOf(ai))), 0.999f);
   EXPECT_EQ(ai.hhp, 120) << "its own shots leave its muzzle clear of its body";
-  // Every hit took the bullet's damage from the player, and most shots at 25 m land.
+  // Every hit took one bullet's damage from the player.
+  const int bullet = res.loadTemplate("Enemies/BulletEnemy")->getComponent<BulletEnemy>()->damage;
   const int lost = CNController::ins->HP - CNController::ins->hp;
-  EXPECT_EQ(lost % 20, 0);
+  EXPECT_EQ(lost % bullet, 0);
   EXPECT_GT(lost, 0);
-  EXPECT_LE(lost, 5 * 20);
+  EXPECT_LE(lost, 5 * bullet);
 }
 
 TEST_F(SoldierTest, CloseUpItBacksAwayFiringAtMostOnceASecond) {
