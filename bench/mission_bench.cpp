@@ -29,7 +29,8 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kPlayerHp = 99999;  // lives through any run; the HP text stays short
 // The player's root in the map's open places, visited in turn.
-const dl::Vec3 kCourtyards[] = {{0.0f, 1.25f, 2.0f}, {-22.0f, 1.25f, -8.0f}, {0.0f, 1.25f, -30.0f}, {22.0f, 1.25f, -6.0f}};
+const dl::Vec3 kCourtyards[] = {
+    {0.0f, 1.25f, 2.0f}, {-22.0f, 1.25f, -8.0f}, {0.0f, 1.25f, -30.0f}, {22.0f, 1.25f, -6.0f}};
 constexpr int kStay = 480;  // frames in each
 
 // The spawner's placement: a node, then up to a metre off it on a quarter-metre grid.
@@ -41,7 +42,8 @@ std::vector<game::AI*> spawn(dl::World& world, dl::Resources& res, int count, in
     const dl::Transform& node = *nodes->transform().child(i % nodes->transform().childCount());
     const dl::Vec3 at = node.position() + dl::Vec3(0.25f * static_cast<float>(i % 8 - 4), 0.0f,
                                                    0.25f * static_cast<float>((i * 3) % 8 - 4));
-    dl::SceneObject* o = res.instantiate(i % 2 ? "Enemies/terror02" : "Enemies/terror01", at, dl::kIdentityRotation);
+    dl::SceneObject* o =
+        res.instantiate(i % 2 ? "Enemies/terror02" : "Enemies/terror01", at, dl::kIdentityRotation);
     game::AI* ai = o ? o->getComponent<game::AI>() : nullptr;
     if (!ai) continue;
     ai->hp += 20 * level;

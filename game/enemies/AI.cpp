@@ -59,8 +59,8 @@ constexpr float kEyeHeight = 2.5f;
 constexpr float kAimRaise = 0.3f;
 // The upper body aims from this far above the feet.
 constexpr float kAimFrom = 2.0f;
-constexpr float kClipSpeed = 1.8f;  // of the run and walk clips
-constexpr int kUpperBodyLayer = 5;  // "idle"
+constexpr float kClipSpeed = 1.8f;   // of the run and walk clips
+constexpr int kUpperBodyLayer = 5;   // "idle"
 constexpr int kSingleShotLayer = 6;  // "shoot_ak48"
 constexpr int kBurst = 5;
 constexpr float kNextBurstShot = 0.01f;  // seconds the burst timer waits between shots
@@ -74,11 +74,11 @@ constexpr float kKeepAway = 12.0f;
 // Walk-angle limits between the walk direction and the upper body's aim (its up axis).
 constexpr float kForwardWalk = 60.0f;
 constexpr float kBackwardWalk = 160.0f;
-constexpr float kHomeReached = 1.0f;      // idle: farther than this from home walks back
-constexpr float kHomeArrived = 1.1f;      // going home: within this it stands again
-constexpr float kChaseArrived = 0.5f;     // the chase ends this close to the remembered spot
-constexpr float kWallAbove = 0.2f;        // contact points higher than this above the feet turn the walk
-constexpr float kReportDelay = 6.0f;      // seconds from death to the spawner's report
+constexpr float kHomeReached = 1.0f;   // idle: farther than this from home walks back
+constexpr float kHomeArrived = 1.1f;   // going home: within this it stands again
+constexpr float kChaseArrived = 0.5f;  // the chase ends this close to the remembered spot
+constexpr float kWallAbove = 0.2f;     // contact points higher than this above the feet turn the walk
+constexpr float kReportDelay = 6.0f;   // seconds from death to the spawner's report
 constexpr float kDeadDrag = 5.0f;
 
 const dl::MessageId& checkTotalKilledEnemy() {
@@ -102,7 +102,8 @@ std::string lower(std::string_view s) {
 std::string pathBelow(const dl::Transform& root, const dl::Transform& t) {
   std::string path;
   const dl::Transform* p = &t;
-  for (; p && p != &root; p = p->parent()) path = path.empty() ? p->object().name() : p->object().name() + "/" + path;
+  for (; p && p != &root; p = p->parent())
+    path = path.empty() ? p->object().name() : p->object().name() + "/" + path;
   return p ? path : std::string();
 }
 
@@ -177,8 +178,8 @@ void AI::setupClips() {
   if (!bone) return;
   const dl::Transform& root = anim->transform();
   const std::string upper = pathBelow(root, bone->transform());
-  for (const auto& [clip, layer] : {std::pair{&clips_.shootSingle, kSingleShotLayer},
-                                    std::pair{&clips_.idle, kUpperBodyLayer}}) {
+  for (const auto& [clip, layer] :
+       {std::pair{&clips_.shootSingle, kSingleShotLayer}, std::pair{&clips_.idle, kUpperBodyLayer}}) {
     if (dl::AnimationState* s = anim->state(*clip)) {
       s->setLayer(layer);
       s->addMixingTransform(upper);
@@ -367,7 +368,8 @@ void AI::aimUpperBody() {
   const dl::Vec3 e = dl::toEulerDegrees(glm::inverse(t.rotation()) * dl::lookRotation(v));
   dl::Transform& b = bone->transform();
   // The bone's y as last written, unless something else (a clip) has turned it since.
-  if (std::abs(glm::dot(b.localRotation(), boneWritten_)) < 0.99999f) boneYaw_ = localYaw(b.localRotation(), boneYaw_);
+  if (std::abs(glm::dot(b.localRotation(), boneWritten_)) < 0.99999f)
+    boneYaw_ = localYaw(b.localRotation(), boneYaw_);
   // The rig turns about its local x to yaw and about its local z to pitch.
   b.setLocalEulerAngles({-e.y, boneYaw_, -e.x});
   boneWritten_ = b.localRotation();
@@ -431,7 +433,8 @@ void AI::die() {
 void AI::writeKillText() const {
   if (!CNController::textEnemy) return;
   const char* prefix = LanguageManager::mLanguage == Language::Chinese ? "击败数：" : "Killed : ";
-  CNController::textEnemy->text = fmt::format("{}{}/{}", prefix, Static::numKilledEnemy, MissionTally::totalEnemy);
+  CNController::textEnemy->text =
+      fmt::format("{}{}/{}", prefix, Static::numKilledEnemy, MissionTally::totalEnemy);
 }
 
 // ---- timed routines --------------------------------------------------------------------------

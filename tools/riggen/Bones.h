@@ -49,8 +49,8 @@ inline std::string aimingPath(const std::string& plain) {
                ? parent + "/" + plain.substr(std::string("Hips/").size())
                : std::string();
   };
-  for (const auto& [root, parent] : {std::pair{kSpine, kTorso}, std::pair{kLUpperLeg, kLeftLeg},
-                                     std::pair{kRUpperLeg, kRightLeg}})
+  for (const auto& [root, parent] :
+       {std::pair{kSpine, kTorso}, std::pair{kLUpperLeg, kLeftLeg}, std::pair{kRUpperLeg, kRightLeg}})
     if (std::string p = under(root, parent); !p.empty()) return p;
   return plain;
 }

@@ -112,8 +112,11 @@ json rifle() {
   flash["scale"] = vec({0.09f, 0.05f, 0.16f});
   json glow;
   glow["type"] = "MeshRenderer";
-  glow["fields"] = {{"mesh", "sphere"}, {"color", json::array({1.0, 0.78, 0.35, 0.9})}, {"blend", 2},
-                    {"unlit", true},    {"fog", false}};
+  glow["fields"] = {{"mesh", "sphere"},
+                    {"color", json::array({1.0, 0.78, 0.35, 0.9})},
+                    {"blend", 2},
+                    {"unlit", true},
+                    {"fog", false}};
   json light;
   light["type"] = "Light";
   light["fields"] = {
@@ -168,8 +171,8 @@ json humanoidTemplate(const std::string& rig) {
     neck["children"].push_back(std::move(scarf));
   }
   if (l.aiming)  // the second look's wide-brimmed hat, off unless a template wears it
-    head["children"].push_back(gearPiece("Boonie", {0.0f, 0.235f, -0.005f}, {0.44f, 0.025f, 0.44f}, "cylinder",
-                                         l.gear, {}, false));
+    head["children"].push_back(
+        gearPiece("Boonie", {0.0f, 0.235f, -0.005f}, {0.44f, 0.025f, 0.44f}, "cylinder", l.gear, {}, false));
   neck["children"].push_back(std::move(head));
   json chest = bone("Chest", {0.0f, 0.42f, 0.0f});
   chest["children"].push_back(std::move(neck));
@@ -177,7 +180,8 @@ json humanoidTemplate(const std::string& rig) {
   chest["children"].push_back(arm("Right", l.shoulderX, l));
   if (l.aiming) {
     // A field pack with a bedroll on top (worn by default), and a bandolier across the chest.
-    chest["children"].push_back(gearPiece("Pack", {0.0f, -0.05f, -0.26f}, {0.34f, 0.4f, 0.18f}, "box", l.gear));
+    chest["children"].push_back(
+        gearPiece("Pack", {0.0f, -0.05f, -0.26f}, {0.34f, 0.4f, 0.18f}, "box", l.gear));
     chest["children"].push_back(gearPiece("Bedroll", {0.0f, 0.2f, -0.26f}, {0.13f, 0.4f, 0.13f}, "cylinder",
                                           {0.45f, 0.4f, 0.3f}, {0.0f, 0.0f, 90.0f}));
     chest["children"].push_back(gearPiece("Bandolier", {0.0f, -0.03f, 0.125f}, {0.06f, 0.5f, 0.03f}, "box",
@@ -195,10 +199,12 @@ json humanoidTemplate(const std::string& rig) {
     leftLeg["children"].push_back(leg("Left", -l.hipX, l));
     json rightLeg = turned("RightLeg", bones::kUnturnEuler);
     rightLeg["children"].push_back(leg("Right", l.hipX, l));
-    json belt = gearPiece("Belt", {0.0f, 0.0f, 0.0f}, {0.4f, 0.07f, 0.27f}, "box", l.gear, bones::kUnturnEuler);
+    json belt =
+        gearPiece("Belt", {0.0f, 0.0f, 0.0f}, {0.4f, 0.07f, 0.27f}, "box", l.gear, bones::kUnturnEuler);
     json pelvis = turned("Pelvis", bones::kPelvisEuler);
     // Children in this order: the soldier's walk clip drives the subtrees of children 2 and 3.
-    pelvis["children"] = json::array({std::move(upperBody), std::move(belt), std::move(leftLeg), std::move(rightLeg)});
+    pelvis["children"] =
+        json::array({std::move(upperBody), std::move(belt), std::move(leftLeg), std::move(rightLeg)});
     hips["children"].push_back(std::move(pelvis));
   } else {
     hips["children"].push_back(std::move(spine));

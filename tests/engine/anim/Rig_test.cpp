@@ -137,8 +137,7 @@ TEST_F(RigTest, HumanoidsStartIdleAndStandAtTheirHeight) {
     const float top = worldY(rig, "Head") + 0.27f * rig.transform().localScale().y;
     EXPECT_GT(top, h.minHead);
     EXPECT_LT(top, h.maxHead);
-    EXPECT_NEAR(worldY(rig, "LeftFoot"), 0.1f * rig.transform().localScale().y,
-                0.05f)
+    EXPECT_NEAR(worldY(rig, "LeftFoot"), 0.1f * rig.transform().localScale().y, 0.05f)
         << "feet on the ground";
   }
 }
@@ -242,8 +241,7 @@ TEST_F(RigTest, ActionClipsMoveWhatTheirNamesSay) {
   playTo(soldier, "shoot_ak47", 0.03f);
   EXPECT_LT(glm::dot(aim, find(soldier, arm)->localRotation()), 0.999f) << "recoil moves the arm";
   playTo(soldier, "shoot_ak47", sAnim.clipLength("shoot_ak47"));
-  EXPECT_GT(std::abs(glm::dot(aim, find(soldier, arm)->localRotation())), 0.9999f)
-      << "and returns";
+  EXPECT_GT(std::abs(glm::dot(aim, find(soldier, arm)->localRotation())), 0.9999f) << "and returns";
 
   // Reload lowers and rolls the weapon, then brings it back to where it started.
   SceneObject& arms = spawn("Rigs/WeaponArms");

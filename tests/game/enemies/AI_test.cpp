@@ -85,9 +85,9 @@ TEST(AnimaStr, FindsTheLastClipContainingTheNameInAnyCase) {
 TEST_F(SoldierTest, SeesThePlayerWithinItsRangeAndOverLowCoverOnly) {
   struct Case {
     const char* what;
-    float distance;     // horizontal, along +Z
-    float height;       // of the player's feet above the floor
-    float wallHeight;   // of a wall half way, 0 for none
+    float distance;    // horizontal, along +Z
+    float height;      // of the player's feet above the floor
+    float wallHeight;  // of a wall half way, 0 for none
     bool seen;
   };
   const Case cases[] = {
@@ -108,9 +108,9 @@ TEST_F(SoldierTest, SeesThePlayerWithinItsRangeAndOverLowCoverOnly) {
   ASSERT_FLOAT_EQ(ai.rangeAttack, 40.0f) << "30 m and 10 m for level 1";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    dl::SceneObject* wall = c.wallHeight > 0.0f
-                                ? &box({0.0f, c.wallHeight / 2.0f, c.distance / 2.0f}, {6.0f, c.wallHeight, 0.4f})
-                                : nullptr;
+    dl::SceneObject* wall =
+        c.wallHeight > 0.0f ? &box({0.0f, c.wallHeight / 2.0f, c.distance / 2.0f}, {6.0f, c.wallHeight, 0.4f})
+                            : nullptr;
     playerObject->transform().setPosition({0.0f, c.height + 1.25f, c.distance});
     EXPECT_EQ(ai.CanSeeTarget(), c.seen);
     if (wall) world.destroy(*wall);
@@ -177,7 +177,7 @@ TEST_F(SoldierTest, CloseUpItBacksAwayFiringAtMostOnceASecond) {
 
 struct WalkCase {
   const char* what;
-  float degrees;  // of the walk from the direction to the player
+  float degrees;    // of the walk from the direction to the player
   float clipSpeed;  // of the walk clip afterwards (0.5: left as it was)
   bool turns;
 };
@@ -327,7 +327,8 @@ TEST_F(SoldierTest, ThePlayersDeathFreezesTheLivingAndLeavesTheDeadLying) {
   EXPECT_EQ(runner.state, State::NOACTION);
   EXPECT_TRUE(runner.agent->isStopped()) << "frozen where it was";
   EXPECT_EQ(dead.state, State::DEAD);
-  EXPECT_TRUE(dead.anim->isPlaying("dead1") || dead.anim->isPlaying("dead2") || dead.anim->isPlaying("dead3"));
+  EXPECT_TRUE(dead.anim->isPlaying("dead1") || dead.anim->isPlaying("dead2") ||
+              dead.anim->isPlaying("dead3"));
   EXPECT_TRUE(fighter.anim->isPlaying("idleall"));
 
   seconds(0.3);  // a shot under way runs out
@@ -403,7 +404,8 @@ TEST_F(SoldierTest, DyingItFallsSilencesItsGunAndLiesStill) {
   EXPECT_FLOAT_EQ(body.drag, 5.0f);
   EXPECT_FLOAT_EQ(body.angularDrag, 5.0f);
   EXPECT_FALSE(body.useGravity);
-  const bool dying = ai.anim->isPlaying("dead1") || ai.anim->isPlaying("dead2") || ai.anim->isPlaying("dead3");
+  const bool dying =
+      ai.anim->isPlaying("dead1") || ai.anim->isPlaying("dead2") || ai.anim->isPlaying("dead3");
   EXPECT_TRUE(dying);
   EXPECT_FALSE(ai.anim->isPlaying("idleall")) << "the death stops every other clip";
   seconds(0.3);
@@ -439,7 +441,8 @@ TEST_P(ReportTest, SixSecondsAfterDeathItReportsToTheSpawnerAndLeaves) {
   EXPECT_FALSE(dl::log::contains("checkTotalKilledEnemy")) << "a missing receiver is no error";
 }
 
-INSTANTIATE_TEST_SUITE_P(Spawners, ReportTest, ::testing::Values(Spawner::Listening, Spawner::Deaf, Spawner::None));
+INSTANTIATE_TEST_SUITE_P(Spawners, ReportTest,
+                         ::testing::Values(Spawner::Listening, Spawner::Deaf, Spawner::None));
 
 }  // namespace
 }  // namespace game

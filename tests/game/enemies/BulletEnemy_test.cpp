@@ -34,14 +34,16 @@ class EnemyShotTest : public SoldierWorld {
     ObjectPooler* pool = ObjectPooler::SharedInstance;
     dl::SceneObject* shot = pool ? pool->GetPooledObject(pool::kBulletEnemy) : nullptr;
     if (!shot) return nullptr;
-    shot->getComponent<BulletEnemy>()->bulletType = shell ? MyBullet::BulletType::Rocket : MyBullet::BulletType::Normal;
+    shot->getComponent<BulletEnemy>()->bulletType =
+        shell ? MyBullet::BulletType::Rocket : MyBullet::BulletType::Normal;
     return launchFromPool(pool::kBulletEnemy, from, glm::normalize(to - from) * kShotForce);
   }
   HitProbe& probe(dl::SceneObject& o) { return o.addComponent<HitProbe>(); }
   // The effect of that key in use, nearest `at`, or nullptr.
   dl::SceneObject* effectNear(const std::string& key, const dl::Vec3& at, float within) {
     for (dl::SceneObject* o : ObjectPooler::SharedInstance->pooledObjects)
-      if (o->compareTag(key) && o->activeSelf() && glm::distance(o->transform().position(), at) < within) return o;
+      if (o->compareTag(key) && o->activeSelf() && glm::distance(o->transform().position(), at) < within)
+        return o;
     return nullptr;
   }
 };
@@ -113,7 +115,8 @@ TEST_F(EnemyShotTest, AnUnspentShotComesBackAfterItsLifetime) {
   EXPECT_TRUE(shot->activeSelf());
   seconds(0.15);
   EXPECT_FALSE(shot->activeSelf());
-  EXPECT_EQ(ObjectPooler::SharedInstance->GetPooledObject(pool::kBulletEnemy), shot) << "free for the next shot";
+  EXPECT_EQ(ObjectPooler::SharedInstance->GetPooledObject(pool::kBulletEnemy), shot)
+      << "free for the next shot";
 }
 
 TEST_F(EnemyShotTest, WithNoFreeEffectTheHitStillHurts) {

@@ -237,7 +237,8 @@ TEST_F(SoldierTemplates, BothSoldiersCarryWhatTheBehaviourNeeds) {
     ASSERT_GE(hips->childCount(), 4);
     EXPECT_NE(hips->child(2)->find("LeftUpperLeg"), nullptr);
     EXPECT_NE(hips->child(3)->find("RightUpperLeg"), nullptr);
-    EXPECT_NE(ai->bone->transform().find("Torso/Spine/Chest/Neck/Head"), nullptr) << "the upper body hangs below it";
+    EXPECT_NE(ai->bone->transform().find("Torso/Spine/Chest/Neck/Head"), nullptr)
+        << "the upper body hangs below it";
 
     // The muzzle is at the rifle's tip in the right hand, its flash hidden until a shot.
     ASSERT_NE(ai->muzzleFlash, nullptr);

@@ -23,7 +23,8 @@ TEST_F(SteadySoldiersTest, AFightAllocatesNothing) {
   p.painSound.clear();
   p.HP = p.hp = 99999;  // lives through it; the HP text stays short
   std::vector<AI*> soldiers;
-  for (const dl::Vec3 at : {dl::Vec3(0, 0, 20), dl::Vec3(-12, 0, 18), dl::Vec3(14, 0, 16), dl::Vec3(4, 0, 8)}) {
+  for (const dl::Vec3 at :
+       {dl::Vec3(0, 0, 20), dl::Vec3(-12, 0, 18), dl::Vec3(14, 0, 16), dl::Vec3(4, 0, 8)}) {
     AI& ai = soldier(at, soldiers.size() % 2 ? "Enemies/terror02" : "Enemies/terror01");
     ai.fireSound.clear();
     soldiers.push_back(&ai);
