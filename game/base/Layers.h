@@ -7,5 +7,7 @@ inline constexpr int kDefault = 0;
 // The player's projectile templates; aiming rays leave it out, and the match start switches it
 // off against itself (shots fired in one frame leave one muzzle inside each other).
 inline constexpr int kPlayerShot = 8;
+// Enemy projectiles: kept out of the soldiers' sight line, as the player's shots are.
+inline constexpr int kEnemyShot = 9;
 
 }  // namespace game::layers

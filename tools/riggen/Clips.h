@@ -8,6 +8,8 @@ namespace riggen {
 
 // Soldier and terrorist share one set; `loose` widens the terrorist's swings.
 std::vector<ClipDef> infantryClips(bool loose);
+// The same clips keyed for the aiming rig's paths (bones::aimingPath).
+std::vector<ClipDef> onAimingRig(std::vector<ClipDef> clips);
 std::vector<ClipDef> zombieClips();
 std::vector<ClipDef> bossClips();
 std::vector<ClipDef> weaponArmsClips();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Bones.h"
+#include "Clips.h"
 
 namespace riggen {
 
@@ -35,6 +36,14 @@ ClipDef bodyClip(std::string name, float length, Wrap wrap, BodyFn fn, std::stri
   for (int b = 0; b < kBoneCount; ++b)
     c.rot(*kPaths[b], [shared, b](float t) { return (*shared)(t).rot[b]; });
   return c;
+}
+
+std::vector<ClipDef> onAimingRig(std::vector<ClipDef> clips) {
+  for (ClipDef& c : clips) {
+    for (auto& track : c.rotations) track.first = bones::aimingPath(track.first);
+    for (auto& track : c.positions) track.first = bones::aimingPath(track.first);
+  }
+  return clips;
 }
 
 ClipDef armsClip(std::string name, float length, Wrap wrap, ArmsFn fn, std::string summary) {

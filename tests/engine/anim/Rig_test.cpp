@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Rigs.h"
@@ -64,11 +65,25 @@ class RigTest : public ::testing::Test {
     return anim;
   }
 
-  static float worldY(SceneObject& rig, const char* bone) { return rig.transform().find(bone)->position().y; }
+  // A bone by its name, wherever the rig hangs it (the soldier's rig has a few more joints
+  // between the hips and the limbs than the others).
+  static Transform* find(SceneObject& rig, std::string_view name) {
+    std::vector<Transform*> stack{&rig.transform()};
+    while (!stack.empty()) {
+      Transform* t = stack.back();
+      stack.pop_back();
+      if (t->object().name() == name) return t;
+      for (Transform* child : t->children()) stack.push_back(child);
+    }
+    ADD_FAILURE() << "no bone " << name;
+    return &rig.transform();
+  }
+
+  static float worldY(SceneObject& rig, const char* bone) { return find(rig, bone)->position().y; }
 
   // Which way a hanging limb points along Z: positive is forward.
   static float swingZ(SceneObject& rig, const char* bone) {
-    return (rig.transform().find(bone)->localRotation() * Vec3(0.0f, -1.0f, 0.0f)).z;
+    return (find(rig, bone)->localRotation() * Vec3(0.0f, -1.0f, 0.0f)).z;
   }
 
   World world;
@@ -118,19 +133,18 @@ TEST_F(RigTest, HumanoidsStartIdleAndStandAtTheirHeight) {
     EXPECT_TRUE(anim.isPlaying("idle")) << "idle plays automatically";
     world.tick(0.02);
     // The head mesh rises about a quarter metre from its joint.
-    const float top = worldY(rig, "Hips/Spine/Chest/Neck/Head") + 0.27f * rig.transform().localScale().y;
+    const float top = worldY(rig, "Head") + 0.27f * rig.transform().localScale().y;
     EXPECT_GT(top, h.minHead);
     EXPECT_LT(top, h.maxHead);
-    EXPECT_NEAR(worldY(rig, "Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot"), 0.1f * rig.transform().localScale().y,
-                0.05f)
+    EXPECT_NEAR(worldY(rig, "LeftFoot"), 0.1f * rig.transform().localScale().y, 0.05f)
         << "feet on the ground";
   }
 }
 
 TEST_F(RigTest, WalkAndRunSwingTheLegsInOppositionAndTheArmsAgainstThem) {
-  const char* lLeg = "Hips/LeftUpperLeg";
-  const char* rLeg = "Hips/RightUpperLeg";
-  const char* lArm = "Hips/Spine/Chest/LeftShoulder/LeftUpperArm";
+  const char* lLeg = "LeftUpperLeg";
+  const char* rLeg = "RightUpperLeg";
+  const char* lArm = "LeftUpperArm";
   for (const char* rigName : {"Rigs/Soldier", "Rigs/Terrorist", "Rigs/Zombie", "Rigs/Boss"}) {
     for (const char* clip : {"walk", "run"}) {
       SCOPED_TRACE(std::string(rigName) + " " + clip);
@@ -160,11 +174,11 @@ TEST_F(RigTest, RunIsFasterWithBiggerSwingsAndLeansForward) {
     Animation& anim = *rig.getComponent<Animation>();
     EXPECT_LT(anim.clipLength("run"), anim.clipLength("walk"));
     playTo(rig, "walk", 0.25f * anim.clipLength("walk"));
-    const float walkSwing = swingZ(rig, "Hips/LeftUpperLeg");
-    const float walkLean = (rig.transform().find("Hips/Spine")->localRotation() * Vec3(0, 1, 0)).z;
+    const float walkSwing = swingZ(rig, "LeftUpperLeg");
+    const float walkLean = (find(rig, "Spine")->localRotation() * Vec3(0, 1, 0)).z;
     playTo(rig, "run", 0.25f * anim.clipLength("run"));
-    EXPECT_GT(swingZ(rig, "Hips/LeftUpperLeg"), walkSwing);
-    EXPECT_GT((rig.transform().find("Hips/Spine")->localRotation() * Vec3(0, 1, 0)).z, walkLean + 0.05f);
+    EXPECT_GT(swingZ(rig, "LeftUpperLeg"), walkSwing);
+    EXPECT_GT((find(rig, "Spine")->localRotation() * Vec3(0, 1, 0)).z, walkLean + 0.05f);
   }
 }
 
@@ -187,10 +201,10 @@ TEST_F(RigTest, DeathsFallToTheGroundInDifferentWaysAndHold) {
     EXPECT_LE(length, 1.5f);
     anim.play(d.clip);
     world.tick(0.02);
-    const float hipsStart = worldY(rig, "Hips"), headStart = worldY(rig, "Hips/Spine/Chest/Neck/Head");
+    const float hipsStart = worldY(rig, "Hips"), headStart = worldY(rig, "Head");
     for (float t = 0.0f; t < length + 0.5f; t += 0.05f) world.tick(0.05);
     const float hipsEnd = worldY(rig, "Hips");
-    const Vec3 head = rig.transform().find("Hips/Spine/Chest/Neck/Head")->position();
+    const Vec3 head = find(rig, "Head")->position();
     EXPECT_LT(hipsEnd, 0.3f) << "lying down, from " << hipsStart;
     EXPECT_LT(head.y, 0.4f) << "head on the ground, from " << headStart;
     EXPECT_TRUE(anim.isPlaying(d.clip)) << "a death holds its last pose";
@@ -218,16 +232,15 @@ TEST_F(RigTest, ActionClipsMoveWhatTheirNamesSay) {
   EXPECT_NEAR(boss.transform().find("Hips")->localPosition().y, standing, 1e-3f) << "and lands";
 
   SceneObject& soldier = spawn("Rigs/Soldier");
-  const char* arm = "Hips/Spine/Chest/RightShoulder/RightUpperArm";
+  const char* arm = "RightUpperArm";
   Animation& sAnim = playTo(soldier, "shoot_ak47", 0.0f);
   EXPECT_EQ(sAnim.state("shoot_ak47")->wrapMode(), WrapMode::Once);
   EXPECT_LE(sAnim.clipLength("shoot_ak47"), 0.2f);
-  const Quat aim = soldier.transform().find(arm)->localRotation();
+  const Quat aim = find(soldier, arm)->localRotation();
   playTo(soldier, "shoot_ak47", 0.03f);
-  EXPECT_LT(glm::dot(aim, soldier.transform().find(arm)->localRotation()), 0.999f) << "recoil moves the arm";
+  EXPECT_LT(glm::dot(aim, find(soldier, arm)->localRotation()), 0.999f) << "recoil moves the arm";
   playTo(soldier, "shoot_ak47", sAnim.clipLength("shoot_ak47"));
-  EXPECT_GT(std::abs(glm::dot(aim, soldier.transform().find(arm)->localRotation())), 0.9999f)
-      << "and returns";
+  EXPECT_GT(std::abs(glm::dot(aim, find(soldier, arm)->localRotation())), 0.9999f) << "and returns";
 
   // Reload lowers and rolls the weapon, then brings it back to where it started.
   SceneObject& arms = spawn("Rigs/WeaponArms");
@@ -246,6 +259,41 @@ TEST_F(RigTest, ActionClipsMoveWhatTheirNamesSay) {
   const float drawStart = arms.transform().find(weapon)->position().y;
   playTo(arms, "draw", aAnim.clipLength("draw"));
   EXPECT_GT(arms.transform().find(weapon)->position().y, drawStart + 0.1f) << "draw raises from below";
+}
+
+TEST_F(RigTest, TheSoldiersUpperBodyTurnsAboutItsLocalAxesToAim) {
+  SceneObject& soldier = spawn("Rigs/Soldier");
+  playTo(soldier, "shoot_ak47", 0.0f);
+  Transform& upper = *find(soldier, "UpperBody");
+  Transform& chest = *find(soldier, "Chest");
+  // At rest its local up is the aim (forward), its local x points down and its local z left.
+  EXPECT_GT(glm::dot(upper.up(), kForward), 0.9999f);
+  EXPECT_GT(glm::dot(upper.right(), -kUp), 0.9999f);
+  EXPECT_GT(glm::dot(upper.forward(), -kRight), 0.9999f);
+  EXPECT_GT(chest.forward().z, 0.95f) << "the plain frames below it are as on the other rigs";
+  // Its parent holds it, a belt and the two leg roots, in that order.
+  const Transform& pelvis = *upper.parent();
+  ASSERT_EQ(pelvis.childCount(), 4);
+  EXPECT_EQ(pelvis.child(2)->child(0)->object().name(), "LeftUpperLeg");
+  EXPECT_EQ(pelvis.child(3)->child(0)->object().name(), "RightUpperLeg");
+
+  // A negative turn about local x turns the chest right; a negative one about local z, down.
+  upper.setLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+  EXPECT_GT(glm::dot(upper.up(), kRight), 0.9999f);
+  EXPECT_GT(chest.forward().x, 0.95f);
+  upper.setLocalEulerAngles({0.0f, 0.0f, -30.0f});
+  EXPECT_NEAR(upper.up().y, -0.5f, 1e-4f);
+  EXPECT_LT(chest.forward().y, -0.4f);
+  upper.setLocalEulerAngles({0.0f, 0.0f, 0.0f});
+
+  // Shooting, the rifle points ahead from the chest and its muzzle stands clear of the body.
+  Transform& rifle = *find(soldier, "Rifle");
+  Transform& muzzle = *find(soldier, "Muzzle");
+  EXPECT_GT(rifle.forward().z, 0.9f);
+  EXPECT_GT(muzzle.position().z, 0.7f);
+  EXPECT_GT(muzzle.position().y, 1.1f);
+  EXPECT_LT(muzzle.position().y, 1.7f);
+  EXPECT_FALSE(muzzle.object().activeSelf()) << "the flash shows only during a shot";
 }
 
 TEST_F(RigTest, ArmsHoldTheWeaponInViewAndSwingIt) {

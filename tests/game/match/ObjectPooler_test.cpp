@@ -117,17 +117,18 @@ TEST_F(PoolTest, MissingTemplateSkipsItsEntryOnly) {
 }
 
 TEST_F(PoolTest, MatchPoolTemplateWorksWithoutTheWeaponTemplates) {
-  // This asset folder has the effects but none of Weapons/Bullet, BulletRocket or Pumpkin.
+  // This asset folder has the effects but none of Weapons/Bullet, BulletRocket, Pumpkin or
+  // Enemies/BulletEnemy.
   dl::SceneObject& o = make("Match/Pool");
   ObjectPooler& p = *o.getComponent<ObjectPooler>();
-  ASSERT_EQ(p.itemsToPool.size(), 7u);
+  ASSERT_EQ(p.itemsToPool.size(), 8u);
   EXPECT_EQ(p.itemsToPool[0].objectToPool, "Weapons/Bullet");
   EXPECT_EQ(p.itemsToPool[0].amountToPool, 30);
   EXPECT_EQ(p.itemsToPool[1].amountToPool, 10);
   EXPECT_EQ(p.itemsToPool[2].amountToPool, 5);
   for (const ObjectPoolItem& item : p.itemsToPool) EXPECT_TRUE(item.shouldExpand) << item.objectToPool;
   frame();
-  for (const char* missing : {"Weapons/Bullet", "Weapons/BulletRocket", "Weapons/Pumpkin"})
+  for (const char* missing : {"Weapons/Bullet", "Weapons/BulletRocket", "Weapons/Pumpkin", "Enemies/BulletEnemy"})
     EXPECT_EQ(logged(std::string("pool: no template '") + missing + "'; entry skipped"), 1) << missing;
   EXPECT_EQ(count(p, "Blood"), 12);
   EXPECT_EQ(count(p, "Smoke"), 12);
