@@ -8,6 +8,7 @@
 #include "game/host/ClientIdeSystem.h"
 #include "game/ui/BKMusic.h"
 #include "game/ui/MatchExit.h"
+#include "game/ui/PanelButtons.h"
 
 namespace game {
 
@@ -23,16 +24,8 @@ constexpr int kLostOperation = 4;
 }
 
 void LostPanel::Init() {
-  if (restartBtn)
-    restartBtn->onClick.addListener([this] {
-      Restart();
-      PlayUiSound(sounds::kButton);
-    });
-  if (homeBtn)
-    homeBtn->onClick.addListener([this] {
-      GoHome();
-      PlayUiSound(sounds::kButton);
-    });
+  OnClickWithSound(restartBtn, [this] { Restart(); });
+  OnClickWithSound(homeBtn, [this] { GoHome(); });
 }
 
 void LostPanel::ShowPanel() {

@@ -6,6 +6,7 @@
 #include "game/host/AdShow.h"
 #include "game/ui/BKMusic.h"
 #include "game/ui/MatchExit.h"
+#include "game/ui/PanelButtons.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -22,21 +23,9 @@ DL_REGISTER_COMPONENT(PausePanel, BasePanel) {
 void PausePanel::Init() {
   // A restart re-enters the level this pause interrupted.
   MatchExit::StoreLevelScene(world());
-  if (restartBtn)
-    restartBtn->onClick.addListener([this] {
-      Restart();
-      PlayUiSound(sounds::kButton);
-    });
-  if (homeBtn)
-    homeBtn->onClick.addListener([this] {
-      GoHome();
-      PlayUiSound(sounds::kButton);
-    });
-  if (resumeBtn)
-    resumeBtn->onClick.addListener([this] {
-      Resume();
-      PlayUiSound(sounds::kButton);
-    });
+  OnClickWithSound(restartBtn, [this] { Restart(); });
+  OnClickWithSound(homeBtn, [this] { GoHome(); });
+  OnClickWithSound(resumeBtn, [this] { Resume(); });
 }
 
 void PausePanel::ShowPanel() {

@@ -10,6 +10,7 @@
 #include "game/host/ClientIdeSystem.h"
 #include "game/ui/BKMusic.h"
 #include "game/ui/MatchExit.h"
+#include "game/ui/PanelButtons.h"
 
 namespace game {
 
@@ -27,21 +28,9 @@ constexpr int kWonOperation = 3;
 }
 
 void WinPanel::Init() {
-  if (nextBtn)
-    nextBtn->onClick.addListener([this] {
-      Next();
-      PlayUiSound(sounds::kButton);
-    });
-  if (restartBtn)
-    restartBtn->onClick.addListener([this] {
-      Restart();
-      PlayUiSound(sounds::kButton);
-    });
-  if (homeBtn)
-    homeBtn->onClick.addListener([this] {
-      GoHome();
-      PlayUiSound(sounds::kButton);
-    });
+  OnClickWithSound(nextBtn, [this] { Next(); });
+  OnClickWithSound(restartBtn, [this] { Restart(); });
+  OnClickWithSound(homeBtn, [this] { GoHome(); });
 }
 
 void WinPanel::ShowPanel() {
