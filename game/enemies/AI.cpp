@@ -24,6 +24,7 @@
 #include "game/base/PoolKeys.h"
 #include "game/base/Static.h"
 #include "game/base/Tags.h"
+#include "game/enemies/BulletEnemy.h"
 #include "game/match/CNController.h"
 #include "game/weapons/WeaponSupport.h"
 
@@ -444,7 +445,8 @@ void AI::fire() {
   const dl::Vec3 muzzle = muzzleFlash->transform().position();
   const dl::Quat aim = dl::lookRotation(playerPosition() - muzzle + dl::Vec3(0.0f, kAimRaise, 0.0f));
   const dl::Vec3 spread(dl::Random::range(-0.02f, 0.02f), dl::Random::range(-levelShot, levelShot), 1.0f);
-  launchFromPool(pool::kBulletEnemy, muzzle, glm::normalize(aim * spread) * shotForce);
+  dl::SceneObject* shot = launchFromPool(pool::kBulletEnemy, muzzle, glm::normalize(aim * spread) * shotForce);
+  if (auto* bullet = shot ? shot->getComponent<BulletEnemy>() : nullptr) bullet->setOrigin(muzzle);
 }
 
 dl::Routine AI::Shoot() {

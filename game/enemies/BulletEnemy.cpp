@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/base/PoolKeys.h"
 #include "game/base/Tags.h"
+#include "game/match/CNController.h"
 #include "game/match/ObjectPooler.h"
 
 namespace game {
@@ -31,6 +32,21 @@ void effectAt(std::string_view key, const dl::Transform& shot) {
 
 }  // namespace
 
+void BulletEnemy::setOrigin(const dl::Vec3& at) {
+  origin_ = at;
+  hasOrigin_ = true;
+}
+
+void BulletEnemy::onEnable() {
+  hasOrigin_ = false;  // a pooled shot forgets its last shooter
+  MyBullet::onEnable();
+}
+
+void BulletEnemy::tellOrigin(dl::SceneObject& player) const {
+  if (!hasOrigin_) return;
+  if (auto* body = player.getComponent<CNController>()) body->damageFrom(origin_);
+}
+
 void BulletEnemy::onHit(dl::SceneObject& other) {
   if (bulletType == BulletType::Rocket)
     explode();
@@ -40,7 +56,9 @@ void BulletEnemy::onHit(dl::SceneObject& other) {
 }
 
 void BulletEnemy::hitNormal(dl::SceneObject& other) {
-  effectAt(other.compareTag(tags::kPlayer) ? pool::kBlood : pool::kSmoke, transform());
+  const bool player = other.compareTag(tags::kPlayer);
+  effectAt(player ? pool::kBlood : pool::kSmoke, transform());
+  if (player) tellOrigin(other);
   world().sendMessage(other, damageMessage(), damage, dl::SendOptions::DontRequireReceiver);
 }
 
@@ -52,6 +70,7 @@ void BulletEnemy::explode() {
   for (dl::Collider* c : inBlast_) {
     dl::SceneObject& hit = c->object();
     if (!hit.compareTag(tags::kPlayer)) continue;
+    tellOrigin(hit);
     world().sendMessage(hit, damageMessage(), damage, dl::SendOptions::DontRequireReceiver);
     return;  // the player once, however many of its colliders are in the blast
   }

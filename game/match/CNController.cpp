@@ -25,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/match/Hud.h"
+#include "game/match/HurtFeedback.h"
 #include "game/match/Pickups.h"
 #include "game/base/Static.h"
 #include "game/base/LanguageManager.h"
@@ -276,9 +277,28 @@ void CNController::damage(int dam) {
   PlayerDamage(dam);
 }
 
+void CNController::damageFrom(const dl::Vec3& source) {
+  damageSource_ = source;
+  hasDamageSource_ = true;
+}
+
+void CNController::showHurt() {
+  HurtFeedback* feedback = HurtFeedback::ins.get();
+  if (!feedback || !feedback->object().activeInHierarchy()) return;
+  if (hasDamageSource_ && transformCam)
+    feedback->hurtFrom(damageSource_, myTransform->position(), *transformCam);
+  else
+    feedback->hurt();
+}
+
 void CNController::PlayerDamage(int dam) {
   if (audioSource) audioSource->playOneShot(painSound, 1.0f);
-  if (hp <= 0) return;
+  if (hp <= 0) {
+    hasDamageSource_ = false;
+    return;
+  }
+  showHurt();
+  hasDamageSource_ = false;
   hp -= dam;
   writeHp(fmt::format("{}/{}", hp, HP));
   scaleBar();

@@ -63,6 +63,9 @@ class CNController : public dl::Behaviour {
   void RunAction();
   void damage(int dam);
   void PlayerDamage(int dam);
+  // Where the next "damage" comes from (a shooter's muzzle, a blast): the hurt feedback points
+  // there. Read and cleared by that damage; a damage with none given points nowhere.
+  void damageFrom(const dl::Vec3& source);
   void resetHP();
   void incHP();
   void showToast(const std::string& str);
@@ -103,6 +106,10 @@ class CNController : public dl::Behaviour {
   void sendUpdateBullet(int amount);
   dl::Routine footstep();
   dl::Routine toastRoutine(std::string str);
+  void showHurt();
+
+  dl::Vec3 damageSource_{0.0f};
+  bool hasDamageSource_ = false;
 };
 
 }  // namespace game

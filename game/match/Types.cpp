@@ -6,6 +6,8 @@
 #include "game/match/CNMouseLook.h"
 #include "game/match/DeActive.h"
 #include "game/match/GameButton.h"
+#include "game/match/HitMarker.h"
+#include "game/match/HurtFeedback.h"
 #include "game/match/Item.h"
 #include "game/match/ObjectPooler.h"
 #include "game/match/PlayerControl.h"
@@ -32,6 +34,8 @@ void registerMatchTypes() {
   AudioEffect::staticType();
   Item::staticType();
   PracticeTarget::staticType();
+  HitMarker::staticType();
+  HurtFeedback::staticType();
 }
 
 }  // namespace game

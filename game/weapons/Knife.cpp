@@ -12,6 +12,7 @@
 #include "game/base/PoolKeys.h"
 #include "game/base/Tags.h"
 #include "game/match/CNController.h"
+#include "game/match/HitMarker.h"
 #include "game/weapons/WeaponSupport.h"
 
 namespace game {
@@ -110,6 +111,7 @@ dl::Routine Knife::hit() {
       const int amount = static_cast<int>(meleeDamage);
       world().sendMessageUpwards(target, dl::MessageId("damage"), amount,
                                  dl::SendOptions::DontRequireReceiver);
+      HitMarker::confirmHit(target);
     }
   }
   if (weaponAnim) weaponAnim->crossFade(idleAnim);

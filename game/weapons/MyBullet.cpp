@@ -8,6 +8,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "game/base/PoolKeys.h"
 #include "game/base/Tags.h"
+#include "game/match/HitMarker.h"
 #include "game/weapons/WeaponSupport.h"
 
 namespace game {
@@ -61,6 +62,7 @@ void MyBullet::onHit(dl::SceneObject& other) {
 void MyBullet::hitNormal(dl::SceneObject& other) {
   placeFromPool(other.compareTag(tags::kTerrain) ? pool::kSmoke : pool::kBlood, transform().position());
   world().sendMessage(other, "damage", damage, dl::SendOptions::DontRequireReceiver);
+  HitMarker::confirmHit(other);
 }
 
 void MyBullet::explode() {
@@ -69,11 +71,14 @@ void MyBullet::explode() {
   dl::PhysicsWorld* physics = world().service<dl::PhysicsWorld>();
   if (!physics) return;
   physics->overlapSphere(at, radius, inBlast_);
+  const dl::SceneObject* enemyHit = nullptr;  // one mark per blast, however many it catches
   for (dl::Collider* c : inBlast_) {
     dl::SceneObject& hit = c->object();
-    if (!hit.compareTag(tags::kTerrain))
-      world().sendMessage(hit, "damage", damage, dl::SendOptions::DontRequireReceiver);
+    if (hit.compareTag(tags::kTerrain)) continue;
+    world().sendMessage(hit, "damage", damage, dl::SendOptions::DontRequireReceiver);
+    if (!enemyHit && HitMarker::isEnemy(hit)) enemyHit = &hit;
   }
+  if (enemyHit) HitMarker::confirmHit(*enemyHit);
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@ const std::vector<SoundRecipe>& catalogue() {
       {"Lost", "lost panel: falling, wavering figure", &lost},
       {"LevelUp", "endless mode level up", &levelUp},
       {"Pickup", "picking up an item", &pickup},
+      {"HitMarker", "a shot of the player's reaching an enemy", &hitMarker},
       {"Footstep1", "player footstep, variant 1", &footstep},
       {"Footstep2", "player footstep, variant 2", &footstep},
       {"Footstep3", "player footstep, variant 3", &footstep},

@@ -11,6 +11,7 @@ Wave win(Rng& rng);
 Wave lost(Rng& rng);
 Wave levelUp(Rng& rng);
 Wave pickup(Rng& rng);
+Wave hitMarker(Rng& rng);
 
 // Guns and blasts
 Wave pistol(Rng& rng);

@@ -160,4 +160,23 @@ Wave pickup(Rng& rng) {
   return mono(std::move(s));
 }
 
+Wave hitMarker(Rng& rng) {
+  // A dry, high tick that reads over gunfire without masking it: a short metallic ping on a
+  // noise click, done in 80 ms so rapid hits stay apart.
+  Signal s = makeSignal(0.08);
+  Osc a, b;
+  Biquad hp;
+  hp.highpass(4000.0);
+  const double f = rng.range(2550.0, 2650.0);
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const double t = timeOf(i);
+    const double ping = (0.7 * a.sine(f) + 0.3 * b.sine(f * 1.51)) * attackDecay(t, 0.001, 0.015);
+    const double click = hp(static_cast<float>(rng.bipolar())) * decay(t, 0.0015);
+    s[i] = static_cast<float>(ping + 0.5 * click);
+  }
+  fadeOut(s, 0.01);
+  normalize(s, 0.6);
+  return mono(std::move(s));
+}
+
 }  // namespace dl::soundgen
