@@ -20,6 +20,7 @@
 #include "game/base/Static.h"
 #include "game/enemies/BulletEnemy.h"
 #include "game/match/CNController.h"
+#include "game/match/HurtFeedback.h"
 #include "tests/game/enemies/SoldierWorld.h"
 
 namespace game {
@@ -147,6 +148,17 @@ TEST_F(SoldierTest, ABurstIsFiveShotsThenItStandsFacingThePlayer) {
   EXPECT_EQ(lost % bullet, 0);
   EXPECT_GT(lost, 0);
   EXPECT_LE(lost, 5 * bullet);
+}
+
+TEST_F(SoldierTest, ItsHitsPointThePlayersHudAtIt) {
+  // The player looks down +Z; the soldier stands 16 m off his left side.
+  AI& ai = standoff({16.0f, 0.0f, 0.0f});
+  ASSERT_EQ(ai.state, State::ATTACK);
+  ai.timeWait = 100.0f;
+  seconds(1.5);
+  ASSERT_LT(CNController::ins->hp, CNController::ins->HP) << "a shot of the burst landed";
+  ASSERT_NE(HurtFeedback::ins.get(), nullptr);
+  EXPECT_NEAR(HurtFeedback::ins->lastBearing(), -90.0f, 10.0f);
 }
 
 TEST_F(SoldierTest, CloseUpItBacksAwayFiringAtMostOnceASecond) {

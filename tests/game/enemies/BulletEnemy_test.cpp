@@ -8,6 +8,7 @@
 #include "game/base/PoolKeys.h"
 #include "game/enemies/AI.h"
 #include "game/match/CNController.h"
+#include "game/match/HurtFeedback.h"
 #include "game/match/ObjectPooler.h"
 #include "game/weapons/Knife.h"
 #include "game/weapons/WeaponSupport.h"
@@ -58,6 +59,40 @@ TEST_F(EnemyShotTest, ABulletThatHitsThePlayerHurtsHimAndLeavesBlood) {
   EXPECT_FALSE(shot->activeSelf()) << "back in the pool";
   EXPECT_NE(effectNear("Blood", {0.0f, 1.4f, 0.4f}, 0.6f), nullptr);
   EXPECT_EQ(activeWithTag("Smoke"), 0);
+}
+
+TEST_F(EnemyShotTest, ABulletThatHurtsThePlayerPointsTheHudAtItsShooter) {
+  struct Case {
+    const char* name;
+    dl::Vec3 from;
+    float bearing;  // degrees round the view: 0 ahead, 90 right
+  };
+  const Case cases[] = {{"front", {0.0f, 1.5f, 20.0f}, 0.0f},
+                        {"left", {-20.0f, 1.5f, 0.0f}, -90.0f},
+                        {"right", {20.0f, 1.5f, 0.0f}, 90.0f},
+                        {"behind", {0.0f, 1.5f, -20.0f}, 180.0f}};
+  CNController& p = arena();
+  ASSERT_NE(HurtFeedback::ins.get(), nullptr);
+  HurtFeedback& hud = *HurtFeedback::ins;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int before = p.hp;
+    dl::SceneObject* shot = fire(c.from, {0.0f, 1.3f, 0.0f});
+    ASSERT_NE(shot, nullptr);
+    shot->getComponent<BulletEnemy>()->setOrigin(c.from);  // as the soldier does after its launch
+    seconds(0.3);
+    ASSERT_LT(p.hp, before) << "the shot landed";
+    EXPECT_TRUE(hud.indicatorShown());
+    const float b = hud.lastBearing();
+    EXPECT_NEAR(std::abs(b) > 179.0f ? std::abs(b) : b, c.bearing, 3.0f);
+    seconds(1.2);
+  }
+  // A shot launched with no shooter given only flashes.
+  dl::SceneObject* shot = fire({-20.0f, 1.5f, 0.0f}, {0.0f, 1.3f, 0.0f});
+  ASSERT_NE(shot, nullptr);
+  seconds(0.3);
+  EXPECT_TRUE(hud.flashing());
+  EXPECT_FALSE(hud.indicatorShown()) << "a pooled shot forgets the shooter of its last flight";
 }
 
 TEST_F(EnemyShotTest, ABulletThatHitsAnythingElseSendsItsDamageAndLeavesSmoke) {

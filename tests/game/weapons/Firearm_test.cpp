@@ -320,7 +320,7 @@ TEST_F(EmptyPoolTest, WithNoFreeProjectileAShotSoundsButSpendsNothing) {
 }
 
 TEST_F(FirearmTest, TheMuzzleFlashShowsOnTheShotFrameOnly) {
-  for (int slot : {3, 5}) {
+  for (int slot : {1, 2, 3, 4, 5, 6}) {
     SCOPED_TRACE(nameOf(slot));
     Firearm& g = ready(slot);
     EXPECT_FALSE(g.muzzleFlash->enabled());
