@@ -76,6 +76,8 @@ TEST_F(EnemyShotTest, ABulletThatHurtsThePlayerPointsTheHudAtItsShooter) {
   HurtFeedback& hud = *HurtFeedback::ins;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    movePlayer({0.0f, 0.0f, 0.0f});  // each hit shoves the body a little
+    frame();
     const int before = p.hp;
     dl::SceneObject* shot = fire(c.from, {0.0f, 1.3f, 0.0f});
     ASSERT_NE(shot, nullptr);
@@ -88,6 +90,8 @@ TEST_F(EnemyShotTest, ABulletThatHurtsThePlayerPointsTheHudAtItsShooter) {
     seconds(1.2);
   }
   // A shot launched with no shooter given only flashes.
+  movePlayer({0.0f, 0.0f, 0.0f});
+  frame();
   dl::SceneObject* shot = fire({-20.0f, 1.5f, 0.0f}, {0.0f, 1.3f, 0.0f});
   ASSERT_NE(shot, nullptr);
   seconds(0.3);
