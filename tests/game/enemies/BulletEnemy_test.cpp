@@ -66,11 +66,13 @@ TEST_F(EnemyShotTest, ABulletThatHurtsThePlayerPointsTheHudAtItsShooter) {
     const char* name;
     dl::Vec3 from;
     float bearing;  // degrees round the view: 0 ahead, 90 right
+    bool shell = false;
   };
   const Case cases[] = {{"front", {0.0f, 1.5f, 20.0f}, 0.0f},
                         {"left", {-20.0f, 1.5f, 0.0f}, -90.0f},
                         {"right", {20.0f, 1.5f, 0.0f}, 90.0f},
-                        {"behind", {0.0f, 1.5f, -20.0f}, 180.0f}};
+                        {"behind", {0.0f, 1.5f, -20.0f}, 180.0f},
+                        {"a shell from the right", {20.0f, 1.5f, 0.0f}, 90.0f, true}};
   CNController& p = arena();
   ASSERT_NE(HurtFeedback::ins.get(), nullptr);
   HurtFeedback& hud = *HurtFeedback::ins;
@@ -79,7 +81,7 @@ TEST_F(EnemyShotTest, ABulletThatHurtsThePlayerPointsTheHudAtItsShooter) {
     movePlayer({0.0f, 0.0f, 0.0f});  // each hit shoves the body a little
     frame();
     const int before = p.hp;
-    dl::SceneObject* shot = fire(c.from, {0.0f, 1.3f, 0.0f});
+    dl::SceneObject* shot = fire(c.from, {0.0f, 1.3f, 0.0f}, c.shell);
     ASSERT_NE(shot, nullptr);
     shot->getComponent<BulletEnemy>()->setOrigin(c.from);  // as the soldier does after its launch
     seconds(0.3);
@@ -92,7 +94,7 @@ TEST_F(EnemyShotTest, ABulletThatHurtsThePlayerPointsTheHudAtItsShooter) {
   // A shot launched with no shooter given only flashes.
   movePlayer({0.0f, 0.0f, 0.0f});
   frame();
-  dl::SceneObject* shot = fire({-20.0f, 1.5f, 0.0f}, {0.0f, 1.3f, 0.0f});
+  dl::SceneObject* shot = fire({-20.0f, 1.5f, 0.0f}, {0.0f, 1.3f, 0.0f}, false);
   ASSERT_NE(shot, nullptr);
   seconds(0.3);
   EXPECT_TRUE(hud.flashing());
