@@ -11,14 +11,11 @@
 #include "engine/console/ValueText.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Joystick.h"
-#include "engine/platform/InputEvents.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/input/InputDevices.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/base/Tags.h"
 #include "game/enemies/AI.h"
 #include "game/match/Hud.h"
-#include "game/ui/GamePanel.h"
 
 namespace game {
 
@@ -76,7 +73,7 @@ void PlayerBot::setWalk(bool on) {
 
 void PlayerBot::setFire(bool on) {
   fire_ = on;
-  if (!on && fingerDown_) tapAttack(world_, false);
+  if (!on && fireHeld_) pressFire(world_, false);
   join();
 }
 
@@ -87,23 +84,19 @@ void PlayerBot::join() {
   }
 }
 
-// A finger on the attack button's centre, lifted in the next frame: one click, as a tap makes.
-void PlayerBot::tapAttack(dl::World& world, bool press) {
-  auto* queue = world.service<dl::PlatformEventQueue>();
-  if (!queue) return;
-  if (!press) {
-    queue->push(dl::PointerInput{kFingerId, dl::PointerPhase::Ended, fingerAt_});
-    fingerDown_ = false;
-    return;
+// The fire action held for one frame, as a key press: the desktop controls turn it into the
+// attack button's tap. Pointer events would not do from here: the frame's event queue has been
+// read by now and is cleared after the frame.
+void PlayerBot::pressFire(dl::World& world, bool press) {
+  auto* devices = world.service<dl::InputDevices>();
+  if (!devices) return;
+  if (press) {
+    devices->pressAction(dl::InputAction::Fire);
+    fireHeld_ = true;
+  } else {
+    devices->releaseAction(dl::InputAction::Fire);
+    fireHeld_ = false;
   }
-  auto* ui = world.service<dl::UiSystem>();
-  GamePanel* panel = world.findObjectOfType<GamePanel>();
-  if (!ui || !panel || !panel->Attack) return;
-  const dl::UiElement* element = ui->layout().find(panel->Attack->object());
-  if (!element) return;
-  fingerAt_ = element->rect.center();
-  queue->push(dl::PointerInput{kFingerId, dl::PointerPhase::Began, fingerAt_});
-  fingerDown_ = true;
 }
 
 dl::Vec2 PlayerBot::aimAxes(const dl::Transform& camera, const dl::Vec3& point, float gain) {
@@ -147,8 +140,8 @@ dl::SceneObject* PlayerBot::pickTarget(dl::World& world, const dl::Vec3& eye) {
 
 void PlayerBot::frame(dl::World& world) {
   // Lifted this frame: the next press waits a frame, so down and up never share one.
-  const bool lifted = fingerDown_;
-  if (lifted) tapAttack(world, false);
+  const bool lifted = fireHeld_;
+  if (lifted) pressFire(world, false);
   if (!aim_ && !walk_ && !fire_) return;
   dl::SceneObject* camera = world.findWithTag(tags::kMainCamera);
   target_ = camera ? pickTarget(world, camera->transform().position()) : nullptr;
@@ -159,18 +152,42 @@ void PlayerBot::frame(dl::World& world) {
     look = aimAxes(camera->transform(), chest, aimGain);
     dl::Vec3 flat = chest - camera->transform().position();
     flat.y = 0.0f;
-    if (glm::length(flat) > walkDistance) {
+    if (glm::length(flat) > walkDistance || !targetSeen_) {
       // Walk along the view's heading: forward, with a sideways share for what is left to turn.
       const float yaw = glm::radians(std::clamp(look.x / aimGain, -90.0f, 90.0f));
       move = {std::sin(yaw), std::cos(yaw)};
     }
   }
+  move = unstuck(world, camera ? camera->transform().position() : dl::Vec3(0.0f), move);
   if (aim_) feed(stickOnTag(world, tags::kLookStick), look, holdingLook_);
   const float cone = fireCone * aimGain;
   if (fire_ && !lifted && target_ && targetSeen_ && world.time().timeScale > 0.0 && std::abs(look.x) < cone &&
       std::abs(look.y) < cone)
-    tapAttack(world, true);
+    pressFire(world, true);
   if (walk_) feed(stickOnTag(world, tags::kMoveStick), move, holdingMove_);
+}
+
+// A walk that has not got anywhere for a while is up against something: side-step, one way and
+// then the other, for a moment.
+dl::Vec2 PlayerBot::unstuck(dl::World& world, const dl::Vec3& at, dl::Vec2 move) {
+  const double now = world.time().time;
+  if (move == dl::Vec2(0.0f)) {
+    checkedAt_ = now;
+    checkedFrom_ = at;
+    return move;
+  }
+  if (now < sidestepUntil_) return {sidestepSign_, 0.3f};
+  if (now - checkedAt_ >= stuckSeconds) {
+    dl::Vec3 gone = at - checkedFrom_;
+    gone.y = 0.0f;
+    if (glm::length(gone) < stuckDistance) {
+      sidestepSign_ = -sidestepSign_;
+      sidestepUntil_ = now + sidestepSeconds;
+    }
+    checkedAt_ = now;
+    checkedFrom_ = at;
+  }
+  return move;
 }
 
 void PlayerBot::feed(dl::Joystick* stick, dl::Vec2 value, bool& holding) {

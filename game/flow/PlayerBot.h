@@ -1,8 +1,9 @@
 #pragma once
-// A player bot for scenario scripts: it plays only through the on-screen sticks, as a finger
+// A player bot for scenario scripts: it plays only through the controls, as a player
 // would. Aiming holds the look stick toward the nearest living soldier, in proportion to the
-// angle still to turn; walking holds the movement stick toward it while it is far; firing taps
-// the overlay's attack button with a finger while a soldier in sight is under the crosshair.
+// angle still to turn; walking holds the movement stick toward it while it is far; firing
+// presses the fire action for a frame (the attack button's tap, as the desktop controls make
+// it) while a soldier in sight is under the crosshair.
 // Nothing here moves the player, the camera or a soldier directly.
 #include <optional>
 
@@ -23,9 +24,12 @@ class PlayerBot : public dl::FrameSystem {
   float aimGain = 0.05f;
   // Walk toward the target while it is farther than this (metres, horizontally).
   float walkDistance = 15.0f;
+  // A walk that covered less than stuckDistance in stuckSeconds side-steps for sidestepSeconds.
+  float stuckDistance = 0.5f;
+  float stuckSeconds = 1.0f;
+  float sidestepSeconds = 1.2f;
   // Tap the attack button while the aim is off by less than this (degrees, both axes).
   float fireCone = 2.5f;
-  static constexpr int kFingerId = 1001;  // apart from the console tap's finger
 
   explicit PlayerBot(dl::World& world);
   ~PlayerBot() override;
@@ -49,7 +53,8 @@ class PlayerBot : public dl::FrameSystem {
  private:
   dl::SceneObject* pickTarget(dl::World& world, const dl::Vec3& eye);
   void join();
-  void tapAttack(dl::World& world, bool press);
+  void pressFire(dl::World& world, bool press);
+  dl::Vec2 unstuck(dl::World& world, const dl::Vec3& at, dl::Vec2 move);
   void feed(dl::Joystick* stick, dl::Vec2 value, bool& holding);
   void releaseAll();
 
@@ -59,11 +64,14 @@ class PlayerBot : public dl::FrameSystem {
   bool holdingLook_ = false;
   bool holdingMove_ = false;
   bool fire_ = false;
-  bool fingerDown_ = false;
+  bool fireHeld_ = false;  // the fire action is held
   bool targetSeen_ = false;
-  dl::Vec2 fingerAt_{0.0f};
   bool joined_ = false;
   dl::SceneObject* target_ = nullptr;
+  double checkedAt_ = 0.0;
+  dl::Vec3 checkedFrom_{0.0f};
+  double sidestepUntil_ = -1.0;
+  float sidestepSign_ = 1.0f;
 };
 
 // `bot_aim on|off`, `bot_walk on|off` and `bot_fire on|off` (no argument: print the switch).
