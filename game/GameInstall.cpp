@@ -8,6 +8,7 @@
 #include "game/GameTypes.h"
 #include "game/economy/BrawnManager.h"
 #include "game/economy/PrefKeys.h"
+#include "game/flow/PlayerBot.h"
 #include "game/host/ClientIdeSystem.h"
 #include "game/base/StaticCommands.h"
 #include "game/ui/UIManager.h"
@@ -17,6 +18,7 @@ namespace game {
 void install(dl::World& world, dl::Console& console) {
   registerGameTypes();
   registerStaticCommands(console);
+  registerBotCommands(console, world);
   UIManager::UseWorld(&world);
   if (auto* bridge = world.service<dl::HostBridge>()) {
     bridge->setDefaultReceiver("ClientIdeMessage");

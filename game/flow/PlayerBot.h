@@ -1,0 +1,80 @@
+#pragma once
+// A player bot for scenario scripts: it plays only through the controls, as a player
+// would. Aiming holds the look stick toward the nearest living soldier, in proportion to the
+// angle still to turn; walking holds the movement stick toward it while it is far; firing
+// presses the fire action for a frame (the attack button's tap, as the desktop controls make
+// it) while a soldier in sight is under the crosshair.
+// Nothing here moves the player, the camera or a soldier directly.
+#include <optional>
+
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+
+namespace dl {
+class Console;
+class Joystick;
+class SceneObject;
+}  // namespace dl
+
+namespace game {
+
+class PlayerBot : public dl::FrameSystem {
+ public:
+  // Stick deflection per degree of angle error (full deflection from 1 / gain degrees).
+  float aimGain = 0.05f;
+  // Walk toward the target while it is farther than this (metres, horizontally).
+  float walkDistance = 15.0f;
+  // A walk that covered less than stuckDistance in stuckSeconds side-steps for sidestepSeconds.
+  float stuckDistance = 0.5f;
+  float stuckSeconds = 1.0f;
+  float sidestepSeconds = 1.2f;
+  // Tap the attack button while the aim is off by less than this (degrees, both axes).
+  float fireCone = 2.5f;
+
+  explicit PlayerBot(dl::World& world);
+  ~PlayerBot() override;
+
+  void setAim(bool on);
+  void setWalk(bool on);
+  void setFire(bool on);
+  bool aiming() const { return aim_; }
+  bool walking() const { return walk_; }
+  bool firing() const { return fire_; }
+
+  // The soldier aimed at this frame, if any.
+  dl::SceneObject* target() const { return target_; }
+
+  // Look-stick axes that turn `camera` toward `point`: yaw about the camera's up, pitch about its
+  // left, each gain x degrees, clamped to -1..1.
+  static dl::Vec2 aimAxes(const dl::Transform& camera, const dl::Vec3& point, float gain);
+
+  void frame(dl::World& world) override;
+
+ private:
+  dl::SceneObject* pickTarget(dl::World& world, const dl::Vec3& eye);
+  void join();
+  void pressFire(dl::World& world, bool press);
+  dl::Vec2 unstuck(dl::World& world, const dl::Vec3& at, dl::Vec2 move);
+  void feed(dl::Joystick* stick, dl::Vec2 value, bool& holding);
+  void releaseAll();
+
+  dl::World& world_;
+  bool aim_ = false;
+  bool walk_ = false;
+  bool holdingLook_ = false;
+  bool holdingMove_ = false;
+  bool fire_ = false;
+  bool fireHeld_ = false;  // the fire action is held
+  bool targetSeen_ = false;
+  bool joined_ = false;
+  dl::SceneObject* target_ = nullptr;
+  double checkedAt_ = 0.0;
+  dl::Vec3 checkedFrom_{0.0f};
+  double sidestepUntil_ = -1.0;
+  float sidestepSign_ = 1.0f;
+};
+
+// `bot_aim on|off`, `bot_walk on|off` and `bot_fire on|off` (no argument: print the switch).
+void registerBotCommands(dl::Console& console, dl::World& world);
+
+}  // namespace game

@@ -1,0 +1,167 @@
+// The scenario bot plays through the controls only: it turns the view onto a soldier on either
+// side, lets go of the stick when switched off, walks toward a far soldier, and fires only with
+// a soldier under the crosshair.
+#include "game/flow/PlayerBot.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/SceneObject.h"
+#include "engine/data/Resources.h"
+#include "engine/input/Joystick.h"
+#include "game/base/Tags.h"
+#include "game/enemies/AI.h"
+#include "game/match/Hud.h"
+#include "tests/game/flow/MatchFixture.h"
+
+namespace game {
+namespace {
+
+using test::MatchFixture;
+
+// Horizontal angle in degrees between the camera's view and the line to `point`.
+float yawOff(const dl::Transform& cam, const dl::Vec3& point) {
+  dl::Vec3 f = cam.forward();
+  dl::Vec3 d = point - cam.position();
+  f.y = d.y = 0.0f;
+  return glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(f), glm::normalize(d)), -1.0f, 1.0f)));
+}
+
+struct BotScene {
+  MatchFixture game{"scene01a"};
+  dl::Transform* cam = nullptr;
+
+  BotScene() {
+    if (dl::SceneObject* c = game.world().findWithTag(tags::kMainCamera)) cam = &c->transform();
+  }
+  // A soldier `metres` away, `degrees` to the right of the view (negative: left), on the floor
+  // under the camera.
+  dl::SceneObject* soldierAt(float degrees, float metres) {
+    dl::Vec3 f = cam->forward();
+    f.y = 0.0f;
+    f = glm::normalize(f);
+    const dl::Vec3 right = glm::normalize(glm::cross(f, dl::kUp)) * -1.0f;
+    const float a = glm::radians(degrees);
+    dl::Vec3 at = cam->position() + (f * std::cos(a) + right * std::sin(a)) * metres;
+    at.y = cam->position().y - 1.7f;
+    return game.world().service<dl::Resources>()->instantiate("Enemies/terror01", at, dl::kIdentityRotation);
+  }
+};
+
+TEST(PlayerBotTest, TurnsTheViewOntoASoldierOnEitherSideAndLetsGoWhenOff) {
+  for (const float side : {-50.0f, 50.0f}) {
+    SCOPED_TRACE(side);
+    BotScene s;
+    ASSERT_TRUE(s.game.loaded());
+    ASSERT_NE(s.cam, nullptr);
+    dl::SceneObject* soldier = s.soldierAt(side, 8.0f);
+    ASSERT_NE(soldier, nullptr);
+    s.game.frames(1);
+    const dl::Vec3 chest = soldier->transform().position() + dl::Vec3(0, 1.3f, 0);
+    // The right-hand side must really be on the right: the first push goes that way.
+    EXPECT_GT(PlayerBot::aimAxes(*s.cam, chest, 0.05f).x * side, 0.0f);
+    ASSERT_GT(yawOff(*s.cam, chest), 40.0f);
+    EXPECT_EQ(s.game.run("bot_aim on"), "");
+    EXPECT_EQ(s.game.run("bot_aim"), "on");
+    s.game.seconds(2.0);
+    EXPECT_LT(yawOff(*s.cam, soldier->transform().position() + dl::Vec3(0, 1.3f, 0)), 3.0f);
+    dl::Joystick* look = stickOnTag(s.game.world(), tags::kLookStick);
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(s.game.run("bot_aim off"), "");
+    s.game.frames(2);
+    EXPECT_FALSE(look->isHeld());
+    EXPECT_EQ(look->value(), dl::Vec2(0.0f));
+  }
+}
+
+TEST(PlayerBotTest, LeavesTheStickAloneWithoutALivingSoldier) {
+  BotScene s;
+  ASSERT_TRUE(s.game.loaded());
+  dl::SceneObject* soldier = s.soldierAt(40.0f, 8.0f);
+  s.game.frames(1);
+  soldier->getComponent<AI>()->state = AI::State::DEAD;
+  const dl::Vec3 before = s.cam->forward();
+  s.game.run("bot_aim on");
+  s.game.frames(30);
+  EXPECT_FALSE(stickOnTag(s.game.world(), tags::kLookStick)->isHeld());
+  EXPECT_LT(glm::length(s.cam->forward() - before), 1e-4f);
+  s.game.run("bot_aim off");
+}
+
+TEST(PlayerBotTest, WalksTowardAFarSoldierAndLetsGoWhenOff) {
+  BotScene s;
+  ASSERT_TRUE(s.game.loaded());
+  dl::SceneObject* soldier = s.soldierAt(0.0f, 30.0f);
+  s.game.frames(1);
+  const dl::Vec3 start = s.cam->position();
+  const auto flatGap = [&] {
+    dl::Vec3 d = soldier->transform().position() - s.cam->position();
+    d.y = 0.0f;
+    return glm::length(d);
+  };
+  const float gapBefore = flatGap();
+  s.game.run("bot_aim on");
+  s.game.run("bot_walk on");
+  EXPECT_EQ(s.game.run("bot_walk"), "on");
+  s.game.frames(5);
+  dl::Joystick* move = stickOnTag(s.game.world(), tags::kMoveStick);
+  ASSERT_NE(move, nullptr);
+  EXPECT_TRUE(move->isHeld());
+  EXPECT_GT(move->vertical(), 0.5f);
+  s.game.seconds(1.5);
+  EXPECT_GT(glm::length(s.cam->position() - start), 1.0f);
+  EXPECT_LT(flatGap(), gapBefore - 1.0f);
+  s.game.run("bot_walk off");
+  s.game.frames(2);
+  EXPECT_FALSE(move->isHeld());
+  s.game.run("bot_aim off");
+}
+
+TEST(PlayerBotTest, FiresOnlyAtALivingSoldierUnderTheCrosshair) {
+  BotScene s;
+  ASSERT_TRUE(s.game.loaded());
+  EXPECT_EQ(s.game.run("tap PanelCanvas/GamePanel/Form/ChangeWeaponBtn"), "");
+  s.game.seconds(1.0);
+  ASSERT_EQ(s.game.run("text Canvas/TextAmmo"), "20 | 80");
+  dl::SceneObject* soldier = s.soldierAt(35.0f, 8.0f);
+  s.game.frames(1);
+  // Aimed but not allowed to fire: not a round goes.
+  s.game.run("bot_aim on");
+  s.game.seconds(1.5);
+  EXPECT_EQ(s.game.run("text Canvas/TextAmmo"), "20 | 80");
+  // Allowed: it fires once the view is on him.
+  s.game.run("bot_fire on");
+  EXPECT_EQ(s.game.run("bot_fire"), "on");
+  s.game.seconds(1.5);
+  EXPECT_NE(s.game.run("text Canvas/TextAmmo"), "20 | 80");
+  EXPECT_LT(soldier->getComponent<AI>()->hhp, soldier->getComponent<AI>()->hp);
+  // A dead one draws no more fire.
+  soldier->getComponent<AI>()->state = AI::State::DEAD;
+  s.game.seconds(0.5);
+  const std::string ammo = s.game.run("text Canvas/TextAmmo");
+  s.game.seconds(1.0);
+  EXPECT_EQ(s.game.run("text Canvas/TextAmmo"), ammo);
+  s.game.run("bot_fire off");
+  s.game.run("bot_aim off");
+}
+
+TEST(PlayerBotTest, RefusesWordsOtherThanASwitch) {
+  MatchFixture game("scene01a");
+  ASSERT_TRUE(game.loaded());
+  EXPECT_EQ(game.run("bot_aim maybe"), "error: bot_aim: expected on or off, got 'maybe'");
+  EXPECT_EQ(game.run("bot_aim"), "off");
+  EXPECT_EQ(game.run("bot_walk 1"), "");
+  EXPECT_EQ(game.run("bot_walk"), "on");
+  EXPECT_EQ(game.run("bot_walk off"), "");
+  EXPECT_EQ(game.run("bot_fire on"), "");
+  EXPECT_EQ(game.run("bot_fire"), "on");
+  EXPECT_EQ(game.run("bot_fire off"), "");
+}
+
+}  // namespace
+}  // namespace game
