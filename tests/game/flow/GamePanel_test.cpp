@@ -13,7 +13,7 @@
 #include "game/flow/GameScene.h"
 #include "game/ui/PausePanel.h"
 #include "game/ui/UIManager.h"
-#include "tests/game/flow/MatchFixture.h"
+#include "tests/support/MatchFixture.h"
 
 namespace game {
 namespace {

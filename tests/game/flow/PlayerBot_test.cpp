@@ -17,7 +17,7 @@
 #include "game/base/Tags.h"
 #include "game/enemies/AI.h"
 #include "game/match/Hud.h"
-#include "tests/game/flow/MatchFixture.h"
+#include "tests/support/MatchFixture.h"
 
 namespace game {
 namespace {

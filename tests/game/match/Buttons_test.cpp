@@ -5,7 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/match/GameButton.h"
 #include "game/match/TouchButton.h"
-#include "tests/game/match/MatchWorld.h"
+#include "tests/support/MatchWorld.h"
 
 namespace game {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/input/Joystick.h"
 #include "engine/render/Camera.h"
-#include "tests/game/match/MatchWorld.h"
+#include "tests/support/MatchWorld.h"
 
 namespace game {
 namespace {

@@ -12,7 +12,7 @@
 #include "game/match/DeActive.h"
 #include "game/match/TextEffect.h"
 #include "game/match/WiggleEffect.h"
-#include "tests/game/match/MatchWorld.h"
+#include "tests/support/MatchWorld.h"
 
 namespace game {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/match/Pickups.h"
 #include "game/match/TextEffect.h"
-#include "tests/game/match/MatchWorld.h"
+#include "tests/support/MatchWorld.h"
 
 namespace game {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "tests/game/match/MatchWorld.h"
+#include "tests/support/MatchWorld.h"
 
 namespace game {
 namespace {

@@ -2,7 +2,7 @@
 // ground two metres ahead.
 #include "game/match/PlayerControl.h"
 
-#include "tests/game/match/MatchWorld.h"
+#include "tests/support/MatchWorld.h"
 
 namespace game {
 namespace {

@@ -2,7 +2,7 @@
 #include "game/match/PracticeTarget.h"
 
 #include "engine/render/MeshRenderer.h"
-#include "tests/game/match/MatchWorld.h"
+#include "tests/support/MatchWorld.h"
 
 namespace game {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/input/Joystick.h"
 #include "engine/ui/Text.h"
-#include "tests/game/match/MatchWorld.h"
+#include "tests/support/MatchWorld.h"
 #include "tests/support/CountingNew.h"
 
 namespace game {

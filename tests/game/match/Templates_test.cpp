@@ -18,7 +18,7 @@
 #include "game/match/BloodEffect.h"
 #include "game/match/DeActive.h"
 #include "game/match/Item.h"
-#include "tests/game/match/MatchWorld.h"
+#include "tests/support/MatchWorld.h"
 
 namespace game {
 namespace {

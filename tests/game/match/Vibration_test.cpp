@@ -2,7 +2,7 @@
 #include "game/match/Vibration.h"
 
 #include "engine/core/Random.h"
-#include "tests/game/match/MatchWorld.h"
+#include "tests/support/MatchWorld.h"
 
 namespace game {
 namespace {

@@ -27,7 +27,7 @@
 #include "game/ui/PausePanel.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WinPanel.h"
-#include "tests/game/flow/MatchFixture.h"
+#include "tests/support/MatchFixture.h"
 
 namespace game {
 
