@@ -468,7 +468,7 @@ std::optional<DataError> Resources::buildFromText(const std::string& text, const
   return std::nullopt;
 }
 
-bool Resources::buildScene(World& world, Scene& scene) {
+bool Resources::buildScene(World& /*world*/, Scene& scene) {
   const std::string file = assetDir_ + "/scenes/" + scene.name() + ".json";
   auto text = readFile(file);
   if (!text) {
