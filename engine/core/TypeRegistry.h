@@ -223,7 +223,8 @@ class TypeRegistry {
   // Defines type C (derived from Base) once; later calls return the same entry.
   template <typename C, typename Base>
   const TypeInfo& define(std::string name, void (*describe)(TypeBuilder<C>&)) {
-    TypeInfo& info = entry(std::move(name), &Base::staticType());
+    const TypeInfo* base = &Base::staticType();
+    TypeInfo& info = entry(std::move(name), base);
     if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C>)
       info.create = [] { return std::unique_ptr<Component>(new C()); };
     TypeBuilder<C> b(info);

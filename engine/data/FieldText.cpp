@@ -18,7 +18,7 @@ std::optional<std::string> fieldFromText(Component& component, const FieldInfo& 
   if (value.is_discarded() || (field.kind == FieldKind::String && !value.is_string()))
     value = std::string(text);
   std::optional<std::string> refError;
-  auto sink = [&](const std::string& path, std::function<void(SceneObject*)> assign) {
+  auto sink = [&](const std::string& path, const std::function<void(SceneObject*)>& assign) {
     SceneObject* o = world.find(path);
     if (!o) refError = "no active object at path '" + path + "'";
     assign(o);
