@@ -147,8 +147,7 @@ class TypeBuilder {
 
   // `member` may belong to a base class of C (a field declared once on a shared base).
   template <typename T, typename B>
-    requires std::is_base_of_v<B, C>
-  TypeBuilder& field(std::string name, T B::*member) {
+  TypeBuilder& field(std::string name, T B::*member) requires std::is_base_of_v<B, C> {
     FieldInfo f;
     f.name = std::move(name);
     f.kind = FieldKindOf<T>::value;
@@ -165,8 +164,8 @@ class TypeBuilder {
 
   // A list field whose length is fixed (designer data must give exactly `size` entries).
   template <typename T, typename B>
-    requires std::is_base_of_v<B, C>
-  TypeBuilder& fixedList(std::string name, std::vector<T> B::*member, std::size_t size) {
+  TypeBuilder& fixedList(std::string name, std::vector<T> B::*member,
+                         std::size_t size) requires std::is_base_of_v<B, C> {
     field(std::move(name), member);
     info_.fields.back().fixedSize = size;
     return *this;
