@@ -35,7 +35,7 @@ std::string pointerToken(const std::string& key) {
 }
 
 bool isComment(const std::string& key) {
-  return key.rfind("//", 0) == 0 || key.rfind("_", 0) == 0;
+  return key.rfind("//", 0) == 0 || key.rfind('_', 0) == 0;
 }
 
 std::string formatNumber(float v) {

@@ -128,7 +128,7 @@ void PoseMixer::apply(std::span<AnimationState* const> byLayer) {
   for (std::size_t i = 0; i < bones_.size(); ++i) {
     const Mix& b = mix_[i];
     if (b.position.weight <= 0.0f && b.rotation.weight <= 0.0f && b.scale.weight <= 0.0f) continue;
-    if (!bones_[i].object.get()) continue;
+    if (!bones_[i].object) continue;
     Transform& tr = *bones_[i].transform;
     // Unchanged values are not written: a held pose then costs no transform updates, and
     // whoever watches pose versions sees no move.

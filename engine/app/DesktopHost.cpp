@@ -19,7 +19,7 @@ bool isVideo(const std::string& c) {
 
 }  // namespace
 
-DesktopHost::DesktopHost(HostBridge& bridge, std::string dataDir)
+DesktopHost::DesktopHost(HostBridge& bridge, const std::string& dataDir)
     : bridge_(bridge), hostDir_(dataDir.empty() ? "" : dataDir + "/host") {}
 
 std::string DesktopHost::defaultChannelSettings() {
@@ -57,7 +57,7 @@ std::string DesktopHost::fullAddress(const std::string& address) const {
 }
 
 std::string DesktopHost::nativeData(const std::string& name) const {
-  const std::string text = readHostFile(name);
+  std::string text = readHostFile(name);
   if (text.empty()) return text;
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object() || !j.contains("adList") || !j["adList"].is_array()) return text;

@@ -32,7 +32,7 @@ class DesktopHost : public HostTransport {
   static constexpr float kVideoSeconds = 5.0f;
   static constexpr float kToastSeconds = 2.0f;
 
-  DesktopHost(HostBridge& bridge, std::string dataDir);
+  DesktopHost(HostBridge& bridge, const std::string& dataDir);
 
   void setFrontEnd(FrontEnd* frontEnd) { frontEnd_ = frontEnd; }
   // Called for "ADShowQuit".

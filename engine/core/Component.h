@@ -85,8 +85,8 @@ class Behaviour : public Component {
   virtual void onDisable() {}
   virtual void onDestroy() {}
   virtual void onContact(const Contact&) {}
-  virtual void onTriggerEnter(Component& otherCollider) {}
-  virtual void onTriggerExit(Component& otherCollider) {}
+  virtual void onTriggerEnter(Component& /*otherCollider*/) {}
+  virtual void onTriggerExit(Component& /*otherCollider*/) {}
 
  private:
   friend class SceneObject;

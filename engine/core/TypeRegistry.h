@@ -233,8 +233,7 @@ class TypeBuilder {
 
   // `member` may belong to a base class of C (a field declared once on a shared base).
   template <typename T, typename B>
-    requires std::is_base_of_v<B, C>
-  TypeBuilder& field(std::string name, T B::*member) {
+  TypeBuilder& field(std::string name, T B::*member) requires std::is_base_of_v<B, C> {
     FieldInfo f;
     f.name = std::move(name);
     describeFieldType<T>(f);
@@ -247,8 +246,8 @@ class TypeBuilder {
 
   // A list field whose length is fixed (designer data must give exactly `size` entries).
   template <typename T, typename B>
-    requires std::is_base_of_v<B, C>
-  TypeBuilder& fixedList(std::string name, std::vector<T> B::*member, std::size_t size) {
+  TypeBuilder& fixedList(std::string name, std::vector<T> B::*member,
+                         std::size_t size) requires std::is_base_of_v<B, C> {
     field(std::move(name), member);
     info_.fields.back().fixedSize = size;
     return *this;
@@ -302,7 +301,8 @@ class TypeRegistry {
   // Defines type C (derived from Base) once; later calls return the same entry.
   template <typename C, typename Base>
   const TypeInfo& define(std::string name, void (*describe)(TypeBuilder<C>&)) {
-    TypeInfo& info = entry(std::move(name), &Base::staticType());
+    const TypeInfo* base = &Base::staticType();
+    TypeInfo& info = entry(std::move(name), base);
     if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C>)
       info.create = [] { return std::unique_ptr<Component>(new C()); };
     TypeBuilder<C> b(info);

@@ -36,7 +36,7 @@ class FrameSystem {
  public:
   virtual ~FrameSystem() = default;
   virtual void input(World&) {}
-  virtual void physicsStep(World&, double stepSeconds) {}
+  virtual void physicsStep(World&, double /*stepSeconds*/) {}
   virtual void pointerEvents(World&) {}
   virtual void frame(World&) {}
   virtual void lateFrame(World&) {}

@@ -62,7 +62,7 @@ class ObjectBuilder {
                                   "scale", "components", "children", "template", "overrides"};
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& k = it.key();
-      if (k.rfind("//", 0) == 0 || k.rfind("_", 0) == 0) continue;  // comments
+      if (k.rfind("//", 0) == 0 || k.rfind('_', 0) == 0) continue;  // comments
       bool known = false;
       for (const char* kk : kKeys) known |= k == kk;
       if (!known)
@@ -433,7 +433,7 @@ std::optional<DataError> Resources::buildFromText(const std::string& text, const
   } else {
     for (auto it = j.begin(); it != j.end() && !err; ++it) {
       const std::string& k = it.key();
-      if (k != "scene" && k != "objects" && k != "settings" && k.rfind("//", 0) != 0 && k.rfind("_", 0) != 0)
+      if (k != "scene" && k != "objects" && k != "settings" && k.rfind("//", 0) != 0 && k.rfind('_', 0) != 0)
         err = DataError{fileName, "/" + k, "expected one of scene, settings, objects; found key '" + k + "'"};
     }
     if (!err && j.contains("settings")) {
@@ -465,7 +465,7 @@ std::optional<DataError> Resources::buildFromText(const std::string& text, const
   return std::nullopt;
 }
 
-bool Resources::buildScene(World& world, Scene& scene) {
+bool Resources::buildScene(World& /*world*/, Scene& scene) {
   const std::string file = assetDir_ + "/scenes/" + scene.name() + ".json";
   auto text = readFile(file);
   if (!text) {

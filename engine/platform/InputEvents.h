@@ -3,6 +3,7 @@
 // queue, headless console commands push the same events, and the input module drains it.
 // Screen positions are pixels with the origin at the bottom-left corner and +y up.
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -58,7 +59,12 @@ using PlatformEvent = std::variant<PointerInput, KeyInput, MouseMotionInput, Mou
 // The frame's events, in arrival order (a world service).
 class PlatformEventQueue {
  public:
-  void push(PlatformEvent e) { events_.push_back(std::move(e)); }
+  // Built in place from the event itself: moving a whole variant here made g++ 12 warn about
+  // the string of an alternative the event does not hold.
+  template <typename E>
+  void push(E&& e) {
+    events_.emplace_back(std::forward<E>(e));
+  }
   const std::vector<PlatformEvent>& events() const { return events_; }
   void clear() { events_.clear(); }
 

@@ -156,7 +156,7 @@ constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
 // `why` set. SQLite has already dealt with the file's own journal while inspecting it.
 std::string moveAside(const std::string& path, std::string* why) {
   for (int n = 1; n <= kMaxAsideTries; ++n) {
-    const std::string target = path + ".corrupt-" + std::to_string(n);
+    std::string target = path + ".corrupt-" + std::to_string(n);
     bool taken = occupied(target);
     for (const char* c : kCompanions) taken = taken || occupied(target + c);
     if (taken) continue;

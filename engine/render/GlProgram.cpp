@@ -20,7 +20,7 @@ GLuint compileStage(GLenum stage, const std::string& text, std::string& error) {
     glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
     std::string log(static_cast<std::size_t>(len > 1 ? len : 1), '\0');
     glGetShaderInfoLog(s, len, nullptr, log.data());
-    error = (stage == GL_VERTEX_SHADER ? "vertex: " : "fragment: ") + std::string(log.c_str());
+    error = (stage == GL_VERTEX_SHADER ? "vertex: " : "fragment: ") + log.substr(0, log.find('\0'));
     glDeleteShader(s);
     return 0;
   }
@@ -51,7 +51,7 @@ unsigned buildGlProgram(ShaderProgram program, GlslDialect dialect, std::string&
     glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
     std::string log(static_cast<std::size_t>(len > 1 ? len : 1), '\0');
     glGetProgramInfoLog(p, len, nullptr, log.data());
-    error = "link: " + std::string(log.c_str());
+    error = "link: " + log.substr(0, log.find('\0'));
     glDeleteProgram(p);
     return 0;
   }

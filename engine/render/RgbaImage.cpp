@@ -52,7 +52,7 @@ std::optional<RgbaImage> loadRgbaImage(const std::string& path) {
 }
 
 bool savePng(const RgbaImage& picture, const std::string& path) {
-  if (picture.empty() || picture.rgba.size() < static_cast<std::size_t>(picture.width * picture.height * 4)) {
+  if (picture.empty() || picture.rgba.size() < static_cast<std::size_t>(picture.width) * picture.height * 4) {
     log::error("{}: no picture to write", path);
     return false;
   }

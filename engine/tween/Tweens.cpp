@@ -137,7 +137,7 @@ TweenSlot* Tweens::live(const Tween& handle) const {
 
 bool Tweens::alive(const TweenSlot& s) const {
   if (!s.bound) return true;
-  if (!s.target.get()) return false;
+  if (!s.target) return false;
   return s.kind != TweenKind::ComponentFloat || s.component.get();
 }
 

@@ -82,7 +82,7 @@ struct Font::Impl {
     e.glyph.width = e.glyph.height = 0;
     if (!face || isControl(cp) || isSpaceChar(cp)) return;
     if (!setSize(px) || FT_Load_Char(face, cp, FT_LOAD_RENDER) != 0) return;
-    const FT_GlyphSlot g = face->glyph;
+    const FT_GlyphSlotRec* g = face->glyph;
     const FT_Bitmap& bm = g->bitmap;
     if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.width == 0 || bm.rows == 0) return;
     const int w = static_cast<int>(bm.width);

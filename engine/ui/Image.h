@@ -40,7 +40,6 @@ class Image : public Graphic {
 
   std::string loadedSprite_;  // the sprite texture_ belongs to
   int texture_ = -1;
-  bool lookedUp_ = false;
   Vec2 pictureSize_{0.0f};
 };
 

@@ -1,9 +1,11 @@
 #include "game/host/AdShow.h"
 
+#include <utility>
+
 #include "engine/core/Log.h"
+#include "game/base/LanguageManager.h"
 #include "game/host/ChannelObj.h"
 #include "game/host/ClientIdeSystem.h"
-#include "game/base/LanguageManager.h"
 
 namespace game {
 
@@ -75,17 +77,19 @@ void AdShow::AdAlert(const std::string& ch, const std::string& en) {
 }
 
 void AdShow::AdQuitFrom(std::function<void()> action, std::function<void()> exitAction) {
-  ClientIdeSystem::Control("onChannelInfo", ChannelHandler([action, exitAction](const ChannelObj& c) {
-                             if (c.showExit()) {
-                               if (action) action();
-                             } else if (exitAction) {
-                               exitAction();
-                             }
-                           }));
+  ClientIdeSystem::Control(
+      "onChannelInfo",
+      ChannelHandler([action = std::move(action), exitAction = std::move(exitAction)](const ChannelObj& c) {
+        if (c.showExit()) {
+          if (action) action();
+        } else if (exitAction) {
+          exitAction();
+        }
+      }));
 }
 
 void AdShow::AdIsOppo(std::function<void()> action) {
-  ClientIdeSystem::Control("onChannelInfo", ChannelHandler([action](const ChannelObj& c) {
+  ClientIdeSystem::Control("onChannelInfo", ChannelHandler([action = std::move(action)](const ChannelObj& c) {
                              dl::log::info("{}", channelName(c.initChannel()));
                              if (c.initChannel() == Channel::oppo && action) action();
                            }));

@@ -1,6 +1,7 @@
 #include "game/host/NativeAdView.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -74,7 +75,7 @@ int layoutOf(int creativeType) {
 template <typename F>
 void onClick(dl::Button* b, dl::Ref<NativeAdView> self, F f) {
   if (!b) return;
-  b->onClick.addListener([self, f] {
+  b->onClick.addListener([self = std::move(self), f] {
     if (NativeAdView* v = self.get()) (v->*f)();
   });
 }

@@ -60,9 +60,9 @@ Shot takeMatchShot(const std::string& lang, const test::TempDir& data) {
   for (int i = 0; i < 3 && !std::filesystem::exists(file); ++i) app.step(kFrame);
   if (auto picture = loadRgbaImage(file)) shot.picture = std::move(*picture);
   auto rectOf = [&](const char* path) {
-    SceneObject* o = w.find(path);
-    EXPECT_NE(o, nullptr) << path;
-    RectTransform* r = o ? o->getComponent<RectTransform>() : nullptr;
+    SceneObject* found = w.find(path);
+    EXPECT_NE(found, nullptr) << path;
+    RectTransform* r = found ? found->getComponent<RectTransform>() : nullptr;
     return r ? r->rect() : Rect{};
   };
   shot.attack = rectOf("PanelCanvas/GamePanel/Form/Attack");

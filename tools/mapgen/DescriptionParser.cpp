@@ -70,7 +70,7 @@ std::string joined(const std::vector<std::string>& names) {
 }
 
 bool isComment(const std::string& key) {
-  return key.rfind("//", 0) == 0 || key.rfind("_", 0) == 0;
+  return key.rfind("//", 0) == 0 || key.rfind('_', 0) == 0;
 }
 
 // One JSON object of the description: its keys are checked once, then read by name.
@@ -230,7 +230,7 @@ json readColor(const json& v, const std::string& pointer) {
 }
 
 std::string readName(const Obj& o, const std::string& def, std::map<std::string, std::string>& used) {
-  const std::string name = o.str("name", def);
+  std::string name = o.str("name", def);
   if (name.empty() || name.size() > 64 || name.find('/') != std::string::npos)
     fail(o.at("name"),
          "expected a name of 1 to 64 characters without '/', found \"" + name.substr(0, 64) + "\"");

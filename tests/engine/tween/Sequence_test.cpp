@@ -77,7 +77,7 @@ TEST_F(SequenceTest, IntervalsInsertsAndTheirLengths) {
 
 TEST_F(SequenceTest, CallbacksRunInTimelineOrderEvenWithinOneFrame) {
   std::vector<std::string> calls;
-  auto note = [&](std::string what) { return [&calls, what] { calls.push_back(what); }; };
+  auto note = [&](const std::string& what) { return [&calls, what] { calls.push_back(what); }; };
   Sequence s = tweens.sequence()
                    .appendCallback(note("start"))
                    .append(slide(1, 0.05f).onComplete(note("slide done")))

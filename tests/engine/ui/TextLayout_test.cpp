@@ -125,9 +125,8 @@ TEST_F(SystemFontTest, GlyphsAreRasterisedOnceIntoTheAtlas) {
   int ink = 0;
   for (int y = 0; y < g.height; ++y)
     for (int x = 0; x < g.width; ++x)
-      ink +=
-          font->atlas()
-              .pixels()[static_cast<std::size_t>((g.slot.y + y) * font->atlas().width() + g.slot.x + x)] > 0;
+      ink += font->atlas()
+                 .pixels()[static_cast<std::size_t>(g.slot.y + y) * font->atlas().width() + g.slot.x + x] > 0;
   EXPECT_GT(ink, g.width * g.height / 10);
   EXPECT_EQ(font->glyph(U' ', 40).width, 0) << "spaces have no picture";
   EXPECT_LT(font->glyph(U'中', 20).width, g.width) << "each size has its own picture";

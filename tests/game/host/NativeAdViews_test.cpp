@@ -96,8 +96,8 @@ class NativeViewTest : public ::testing::Test {
     dl::RgbaImage img;
     img.width = w;
     img.height = h;
-    img.rgba.assign(static_cast<std::size_t>(w * h * 4), 200);
-    const std::string path = dir.file(name);
+    img.rgba.assign(static_cast<std::size_t>(w) * h * 4, 200);
+    std::string path = dir.file(name);
     EXPECT_TRUE(dl::savePng(img, path));
     return path;
   }

@@ -195,7 +195,9 @@ TEST_F(FirearmTest, AnEmptyGunClicksOnceAtATime) {
     ASSERT_NE(click, nullptr);
     // The pistol's click comes from the gun itself; the others play through the holder.
     EXPECT_EQ(click->spatial, slot == 1);
-    if (slot == 1) EXPECT_LT(dl::distance(click->position, g.transform().position()), 1e-4f);
+    if (slot == 1) {
+      EXPECT_LT(dl::distance(click->position, g.transform().position()), 1e-4f);
+    }
   }
 }
 

@@ -90,7 +90,9 @@ TEST_F(KnifeTest, OneSwingPerOneAndAHalfSeconds) {
   for (double at : pressesAt) {
     run(start + at - now());
     k.MeleeAttackStart();
-    if (at == 0.0) EXPECT_TRUE(k.inAttack);
+    if (at == 0.0) {
+      EXPECT_TRUE(k.inAttack);
+    }
   }
   run(1.2);
   EXPECT_EQ(probeOf(target).hits.size(), 3u) << "the presses at 0, 1.56 and 3.1 swing";
