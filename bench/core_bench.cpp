@@ -13,7 +13,9 @@ class Spinner : public dl::Behaviour {
  protected:
   void onFrame() override { angle += 1.0f; }
 };
-DL_REGISTER_COMPONENT(Spinner, dl::Behaviour) { t.field("angle", &Spinner::angle); }
+DL_REGISTER_COMPONENT(Spinner, dl::Behaviour) {
+  t.field("angle", &Spinner::angle);
+}
 
 class Waiter : public dl::Behaviour {
   DL_COMPONENT(Waiter)

@@ -46,7 +46,8 @@ void BM_MatchFrame(benchmark::State& state) {
     return;
   }
   for (int i = 0; i < 10; ++i) app.step(kFrame);
-  if (auto* manager = app.world().find("WeaponAnim")) manager->getComponent<game::WeaponManager>()->changeWeapon();
+  if (auto* manager = app.world().find("WeaponAnim"))
+    manager->getComponent<game::WeaponManager>()->changeWeapon();
   for (int i = 0; i < 60; ++i) app.step(kFrame);
 
   std::vector<dl::SceneObject*> bullets;

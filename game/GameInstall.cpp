@@ -6,11 +6,11 @@
 #include "engine/platform/HostBridge.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/GameTypes.h"
+#include "game/base/StaticCommands.h"
 #include "game/economy/BrawnManager.h"
 #include "game/economy/PrefKeys.h"
 #include "game/flow/PlayerBot.h"
 #include "game/host/ClientIdeSystem.h"
-#include "game/base/StaticCommands.h"
 #include "game/ui/UIManager.h"
 
 namespace game {

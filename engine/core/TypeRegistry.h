@@ -58,8 +58,8 @@ struct FieldInfo {
   std::function<Component*(SceneObject&)> findComponent;
   // For ComponentRef, the referenced type (a function: a type may refer to itself).
   std::function<const TypeInfo&()> refType;
-  bool isEnum = false;        // Int fields backed by an int-sized enumeration
-  std::size_t fixedSize = 0;  // for lists that must keep a length (0 = any)
+  bool isEnum = false;                 // Int fields backed by an int-sized enumeration
+  std::size_t fixedSize = 0;           // for lists that must keep a length (0 = any)
   const RecordInfo* record = nullptr;  // for Record and RecordList
 
   void* slotIn(Component& c) const { return address(&c); }

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/data/JsonText.h"
 #include "engine/core/FieldKinds.h"
+#include "engine/data/JsonText.h"
 
 namespace dl {
 

@@ -78,8 +78,8 @@ std::optional<LocalSeconds> parseDateTime(const std::string& text) {
   // '-' is accepted as a date separator too, so ISO-looking input from a console reads back.
   for (const char* form : {"%d/%d/%d %d:%d:%d%n", "%d-%d-%d %d:%d:%d%n"}) {
     consumed = 0;
-    if (std::sscanf(text.c_str(), form, &t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second, &consumed) ==
-            6 &&
+    if (std::sscanf(text.c_str(), form, &t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second,
+                    &consumed) == 6 &&
         consumed == static_cast<int>(text.size())) {
       if (!validDate(t.year, t.month, t.day) || t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 ||
           t.second < 0 || t.second > 59)
@@ -99,7 +99,9 @@ std::optional<LocalSeconds> parseDateTime(const std::string& text) {
   return std::nullopt;
 }
 
-DeviceClock DeviceClock::real() { return DeviceClock{}; }
+DeviceClock DeviceClock::real() {
+  return DeviceClock{};
+}
 
 DeviceClock DeviceClock::virtualAt(LocalSeconds start) {
   DeviceClock c;
@@ -113,8 +115,8 @@ LocalSeconds DeviceClock::now() const {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return toLocalSeconds({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                         local.tm_sec});
+  return toLocalSeconds(
+      {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec});
 }
 
 void DeviceClock::set(LocalSeconds t) {

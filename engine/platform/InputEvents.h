@@ -53,8 +53,8 @@ struct ScreenResizeInput {
 
 struct QuitInput {};
 
-using PlatformEvent = std::variant<PointerInput, KeyInput, MouseMotionInput, MouseWheelInput, GamepadAxisInput,
-                                   GamepadButtonInput, ScreenResizeInput, QuitInput>;
+using PlatformEvent = std::variant<PointerInput, KeyInput, MouseMotionInput, MouseWheelInput,
+                                   GamepadAxisInput, GamepadButtonInput, ScreenResizeInput, QuitInput>;
 
 // The frame's events, in arrival order (a world service).
 class PlatformEventQueue {

@@ -445,7 +445,8 @@ void AI::fire() {
   const dl::Vec3 muzzle = muzzleFlash->transform().position();
   const dl::Quat aim = dl::lookRotation(playerPosition() - muzzle + dl::Vec3(0.0f, kAimRaise, 0.0f));
   const dl::Vec3 spread(dl::Random::range(-0.02f, 0.02f), dl::Random::range(-levelShot, levelShot), 1.0f);
-  dl::SceneObject* shot = launchFromPool(pool::kBulletEnemy, muzzle, glm::normalize(aim * spread) * shotForce);
+  dl::SceneObject* shot =
+      launchFromPool(pool::kBulletEnemy, muzzle, glm::normalize(aim * spread) * shotForce);
   if (auto* bullet = shot ? shot->getComponent<BulletEnemy>() : nullptr) bullet->setOrigin(muzzle);
 }
 

@@ -9,10 +9,10 @@
 #include "engine/input/InputDevices.h"
 #include "engine/input/Joystick.h"
 #include "engine/platform/Window.h"
-#include "game/ui/GamePanel.h"
+#include "game/base/Tags.h"
 #include "game/match/CNMouseLook.h"
 #include "game/match/Hud.h"
-#include "game/base/Tags.h"
+#include "game/ui/GamePanel.h"
 
 namespace game {
 

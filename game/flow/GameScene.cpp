@@ -5,12 +5,12 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/base/Layers.h"
+#include "game/base/WeaponSlots.h"
 #include "game/host/ClientIde.h"
 #include "game/host/ClientIdeSystem.h"
 #include "game/ui/GamePanel.h"
 #include "game/ui/UIManager.h"
-#include "game/base/WeaponSlots.h"
-#include "game/base/Layers.h"
 
 namespace game {
 
@@ -32,9 +32,13 @@ void GameScene::showOverlay() {
   if (UIManager* ui = UIManager::Instance()) ui->ShowPanel<GamePanel>();
 }
 
-void GameScene::onStart() { invoke("ShowAd", 2.0f); }
+void GameScene::onStart() {
+  invoke("ShowAd", 2.0f);
+}
 
-void GameScene::ShowAd() { ClientIdeSystem::Control(ClientIde::ReqOperate, 2); }
+void GameScene::ShowAd() {
+  ClientIdeSystem::Control(ClientIde::ReqOperate, 2);
+}
 
 void GameScene::SelectedGun(const std::string& name) {
   const int slot = weaponSlotOf(name);

@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 
 #include "engine/console/Console.h"
 #include "engine/console/ValueText.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/Joystick.h"
 #include "engine/input/InputDevices.h"
+#include "engine/input/Joystick.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/base/Tags.h"
 #include "game/enemies/AI.h"
@@ -22,7 +21,8 @@ namespace game {
 namespace {
 
 // Sight lines leave out the shot layers (8: the player's, 9: the soldiers') and layer 2.
-constexpr dl::LayerMask kSightMask = dl::kDefaultRaycastLayers & ~((dl::LayerMask{1} << 8) | (dl::LayerMask{1} << 9));
+constexpr dl::LayerMask kSightMask =
+    dl::kDefaultRaycastLayers & ~((dl::LayerMask{1} << 8) | (dl::LayerMask{1} << 9));
 // Soldiers are aimed at the chest, from their feet.
 constexpr float kChestHeight = 1.3f;
 const dl::Vec3 kLeftAxis{-1.0f, 0.0f, 0.0f};  // a positive turn about it raises the view
@@ -214,7 +214,8 @@ void registerBotCommands(dl::Console& console, dl::World& world) {
       }
       if (c.argc() != 1) return c.usageError();
       const auto on = dl::parseBool(c.arg(0));
-      if (!on) return dl::CommandResult::failure(std::string(name) + ": expected on or off, got '" + c.arg(0) + "'");
+      if (!on)
+        return dl::CommandResult::failure(std::string(name) + ": expected on or off, got '" + c.arg(0) + "'");
       ((*bot).*set)(*on);
       return dl::CommandResult::success();
     };

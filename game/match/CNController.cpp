@@ -24,15 +24,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/base/DrawnWeapon.h"
+#include "game/base/LanguageManager.h"
+#include "game/base/MatchOutcome.h"
+#include "game/base/Static.h"
+#include "game/base/Tags.h"
+#include "game/base/WeaponSlots.h"
 #include "game/match/Hud.h"
 #include "game/match/HurtFeedback.h"
 #include "game/match/Pickups.h"
-#include "game/base/Static.h"
-#include "game/base/LanguageManager.h"
-#include "game/base/DrawnWeapon.h"
-#include "game/base/WeaponSlots.h"
-#include "game/base/Tags.h"
-#include "game/base/MatchOutcome.h"
 
 namespace game {
 
@@ -179,7 +179,8 @@ void CNController::aimIndicator() {
   if (!hit) return;  // open sky: the colour stays
   const dl::SceneObject* target = hit->transform ? &hit->transform->object() : hit->object;
   const std::string& tag = target->tag();
-  const bool enemy = tag.find(tags::kEnemy) != std::string::npos || tag.find(tags::kBoss) != std::string::npos;
+  const bool enemy =
+      tag.find(tags::kEnemy) != std::string::npos || tag.find(tags::kBoss) != std::string::npos;
   imgTarget->color = enemy ? dl::Color(1, 0, 0, 1) : dl::Color(0, 1, 0, 1);
 }
 

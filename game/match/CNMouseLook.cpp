@@ -6,9 +6,9 @@
 #include "engine/input/Joystick.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
-#include "game/match/Hud.h"
 #include "game/base/Static.h"
 #include "game/base/Tags.h"
+#include "game/match/Hud.h"
 
 namespace game {
 

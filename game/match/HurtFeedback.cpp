@@ -83,7 +83,9 @@ void HurtFeedback::paintIndicator() {
   if (!indicator) return;
   // Full strength for the first half, then a fade.
   const float half = indicatorTime * 0.5f;
-  const float strength = indicatorLeft_ <= 0.0f ? 0.0f : half > 0.0f ? std::min(indicatorLeft_ / half, 1.0f) : 1.0f;
+  const float strength = indicatorLeft_ <= 0.0f ? 0.0f
+                         : half > 0.0f          ? std::min(indicatorLeft_ / half, 1.0f)
+                                                : 1.0f;
   indicator->color = indicatorColor * dl::Color(1.0f, 1.0f, 1.0f, strength);
   indicator->setEnabled(strength > 0.0f);
 }

@@ -19,11 +19,11 @@ class HurtFeedback : public dl::Behaviour {
   // The running HUD's hurt feedback; null without a HUD or once it is destroyed.
   static inline dl::Ref<HurtFeedback> ins;
 
-  dl::Image* flash = nullptr;  // the full-screen edge picture
-  dl::Image* indicator = nullptr;    // a dot that moves round the centre to the source
-  float flashTime = 0.5f;      // seconds the flash takes to fade out
+  dl::Image* flash = nullptr;      // the full-screen edge picture
+  dl::Image* indicator = nullptr;  // a dot that moves round the centre to the source
+  float flashTime = 0.5f;          // seconds the flash takes to fade out
   dl::Color flashColor{0.85f, 0.0f, 0.0f, 0.7f};
-  float indicatorTime = 1.0f;     // seconds the indicator is shown, fading over its last half
+  float indicatorTime = 1.0f;      // seconds the indicator is shown, fading over its last half
   float indicatorRadius = 150.0f;  // canvas units from the centre
   dl::Color indicatorColor{1.0f, 0.15f, 0.1f, 0.9f};
 

@@ -3,14 +3,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
+#include "game/base/LanguageManager.h"
+#include "game/base/PoolKeys.h"
+#include "game/base/Tags.h"
 #include "game/match/AudioEffect.h"
 #include "game/match/CNController.h"
 #include "game/match/ObjectPooler.h"
 #include "game/match/Pickups.h"
 #include "game/match/TextEffect.h"
-#include "game/base/LanguageManager.h"
-#include "game/base/Tags.h"
-#include "game/base/PoolKeys.h"
 
 namespace game {
 

@@ -30,7 +30,8 @@ inline constexpr std::string_view kAmountMark = "{}";
 inline constexpr std::array<PickupKind, 8> kPickups{{
     {ItemType::PISTOL, &CNController::addPistol, 80, 0, "+{}子弹 手枪", "+{} bullet PISTOL"},
     {ItemType::AK47, &CNController::addAK47, 50, 1, "+{}子弹 AK47帕拉丁", "+{} Bullet M4A1 Paradin"},
-    {ItemType::M4A1, &CNController::addM4A1RedDragon, 50, 2, "+{}子弹 汤姆逊红龙", "+{} Bullet M4A1 Red Dragon"},
+    {ItemType::M4A1, &CNController::addM4A1RedDragon, 50, 2, "+{}子弹 汤姆逊红龙",
+     "+{} Bullet M4A1 Red Dragon"},
     {ItemType::MA412, &CNController::addM4A1DK, 50, 3, "+ {}子弹 M4A1黑暗骑士", "+{} Bullet M4A1 DarkKnight"},
     {ItemType::TWOGUN, &CNController::add2Gun, 80, 4, "+{}子弹 双枪MP5", "+{} Bullet Two Gun"},
     {ItemType::SHOTGUN, &CNController::addShotGun, 5, 5, "+{} 火箭", "+{} rocket"},
@@ -42,7 +43,8 @@ namespace detail {
 
 constexpr bool hasOneAmountMark(std::string_view text) {
   const std::size_t at = text.find(kAmountMark);
-  return at != std::string_view::npos && text.find(kAmountMark, at + kAmountMark.size()) == std::string_view::npos;
+  return at != std::string_view::npos &&
+         text.find(kAmountMark, at + kAmountMark.size()) == std::string_view::npos;
 }
 
 constexpr bool pickupTableIsWellFormed() {

@@ -178,8 +178,9 @@ void SpawEnemyMission::spawn() {
   const std::string* path = pickTemplate();
   if (!res || !path || !nodesPos || nodesPos->childCount() == 0) {
     if (!warnedNoSpawn_)
-      dl::log::error("mission: cannot spawn (needs a soldier template and an object tagged \"{}\" with nodes)",
-                     tags::kWaypointNodes);
+      dl::log::error(
+          "mission: cannot spawn (needs a soldier template and an object tagged \"{}\" with nodes)",
+          tags::kWaypointNodes);
     warnedNoSpawn_ = true;
     return;
   }

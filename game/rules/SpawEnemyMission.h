@@ -18,8 +18,8 @@ namespace game {
 class SpawEnemyMission : public dl::Behaviour {
   DL_COMPONENT(SpawEnemyMission)
  public:
-  std::string terror01;  // soldier template path, chosen 49 times in 100 (see chanceTerror02)
-  std::string terror02;  // soldier template path, chosen 51 times in 100
+  std::string terror01;               // soldier template path, chosen 49 times in 100 (see chanceTerror02)
+  std::string terror02;               // soldier template path, chosen 51 times in 100
   dl::Transform* nodesPos = nullptr;  // its children are the spawn nodes; found on the first frame
   int timePerMission = 420;           // seconds
   // Soldiers in the current mission and the kill count that wins it; the soldiers read it too.

@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "game/economy/BrawnManager.h"
 #include "game/base/Tags.h"
+#include "game/economy/BrawnManager.h"
 
 namespace game {
 

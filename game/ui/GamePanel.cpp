@@ -39,7 +39,9 @@ T* componentOn(dl::World& world, std::string_view objectName) {
 
 }  // namespace
 
-void GamePanel::ShowPanel() { gameObject().setActive(true); }
+void GamePanel::ShowPanel() {
+  gameObject().setActive(true);
+}
 
 void GamePanel::HidePanel(std::function<void()> cellBack) {
   gameObject().setActive(false);
@@ -52,8 +54,7 @@ void GamePanel::Init() {
   // after this one; on a fresh install the attack button would fire nothing until the first
   // change. Every first-frame step has run by the next frame, so read the name again then.
   startRoutine(refreshGunIdAfterFirstDraw());
-  if (pauseBtn)
-    pauseBtn->onClick.addListener([this] { PauseTap(); });
+  if (pauseBtn) pauseBtn->onClick.addListener([this] { PauseTap(); });
   if (settingBtn)
     settingBtn->onClick.addListener([] {
       dl::log::info("settings panel not available yet");

@@ -41,8 +41,12 @@ void LostPanel::HidePanel(std::function<void()> cellBack) {
   AdShow::AdInGame();
 }
 
-void LostPanel::Restart() { MatchExit::Restart(world()); }
+void LostPanel::Restart() {
+  MatchExit::Restart(world());
+}
 
-void LostPanel::GoHome() { MatchExit::GoHome(world()); }
+void LostPanel::GoHome() {
+  MatchExit::GoHome(world());
+}
 
 }  // namespace game

@@ -54,6 +54,8 @@ void PausePanel::Restart() {
   AdShow::AdInGame();
 }
 
-void PausePanel::GoHome() { MatchExit::GoHome(world()); }
+void PausePanel::GoHome() {
+  MatchExit::GoHome(world());
+}
 
 }  // namespace game

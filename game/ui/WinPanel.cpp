@@ -63,8 +63,12 @@ void WinPanel::Next() {
   MatchExit::Leave(w, w.activeSceneName());
 }
 
-void WinPanel::Restart() { MatchExit::Restart(world()); }
+void WinPanel::Restart() {
+  MatchExit::Restart(world());
+}
 
-void WinPanel::GoHome() { MatchExit::GoHome(world()); }
+void WinPanel::GoHome() {
+  MatchExit::GoHome(world());
+}
 
 }  // namespace game

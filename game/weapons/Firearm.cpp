@@ -12,9 +12,9 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
+#include "game/base/Static.h"
 #include "game/match/CNController.h"
 #include "game/match/CNMouseLook.h"
-#include "game/base/Static.h"
 #include "game/weapons/WeaponSupport.h"
 
 namespace game {

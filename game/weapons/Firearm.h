@@ -42,8 +42,8 @@ class Firearm : public dl::Behaviour {
   float shotForce = 6000.0f;    // push on the projectile for one physics step, per unit of direction
   float emptyClickTime = 0.2f;  // length of the empty click; presses during it click no more
   float kickDecay = 10.0f;      // degrees of camera kick worn off per second while drawn
-  int bulletsLeft = 0;  // magazine
-  int numBullet = 0;    // reserve
+  int bulletsLeft = 0;          // magazine
+  int numBullet = 0;            // reserve
   int m_LastFrameShot = -10;
   float nextFireTime = 0.0f;
   bool reloading = false;

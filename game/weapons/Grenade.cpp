@@ -4,10 +4,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
-#include "game/base/PoolKeys.h"
-#include "game/match/CNController.h"
-#include "game/base/Static.h"
 #include "game/base/LanguageManager.h"
+#include "game/base/PoolKeys.h"
+#include "game/base/Static.h"
+#include "game/match/CNController.h"
 #include "game/weapons/WeaponSupport.h"
 
 namespace game {

@@ -13,11 +13,11 @@ class Pistol : public Firearm {
   Pistol();
 
   std::string soundReload2;
-  float triggerTime = 0.86f;  // factor on the spread
-  float shotKick = 1.2f;         // the camera kick a shot sets (not adds)
-  float settleTime = 0.3f;       // after a shot, before the pistol settles or reloads
+  float triggerTime = 0.86f;      // factor on the spread
+  float shotKick = 1.2f;          // the camera kick a shot sets (not adds)
+  float settleTime = 0.3f;        // after a shot, before the pistol settles or reloads
   float reloadSound2Lead = 1.0f;  // soundReload2 plays this long before the refill
-  float readyTime = 1.0f;        // the draw's length; drawTime is not the pistol's
+  float readyTime = 1.0f;         // the draw's length; drawTime is not the pistol's
 
   void fireSemi() override;
 

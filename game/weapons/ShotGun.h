@@ -11,11 +11,11 @@ class ShotGun : public Firearm {
  public:
   ShotGun();
 
-  float spreadScale = 5.0f;         // factor on the spread
-  float shotKick = 1.8f;            // camera kick added per rocket
-  float settleTime = 2.0f;          // each rocket's tail before the launcher settles or reloads
-  float reloadSoundDelay = 0.2f;    // the reload sound plays this far into the reload
-  float reloadAfterSound = 0.8f;    // and the refill comes this long after it (reloadTime is unused)
+  float spreadScale = 5.0f;       // factor on the spread
+  float shotKick = 1.8f;          // camera kick added per rocket
+  float settleTime = 2.0f;        // each rocket's tail before the launcher settles or reloads
+  float reloadSoundDelay = 0.2f;  // the reload sound plays this far into the reload
+  float reloadAfterSound = 0.8f;  // and the refill comes this long after it (reloadTime is unused)
 
   void fireSemi() override;
 

@@ -12,7 +12,7 @@ class TwoGun : public Firearm {
 
   dl::MeshRenderer* muzzleFlash2 = nullptr;  // the left gun
   dl::Light* muzzleLight2 = nullptr;
-  bool leftRightGun = false;  // true: the left gun fires next
+  bool leftRightGun = false;    // true: the left gun fires next
   float leftShockValue = 1.2f;  // the left gun's kick; the right gun kicks by shockValue
 
  protected:

@@ -5,9 +5,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PrefStore.h"
-#include "game/economy/PrefKeys.h"
 #include "game/base/Static.h"
 #include "game/base/WeaponSlots.h"
+#include "game/economy/PrefKeys.h"
 
 namespace game {
 

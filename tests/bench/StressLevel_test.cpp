@@ -1,11 +1,12 @@
 // The stress workload must make exactly the reference level, or comparisons mean nothing.
+#include "bench/stress/StressLevel.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 
-#include "bench/stress/StressLevel.h"
 #include "bench/stress/StressRandom.h"
 
 namespace dl::stress {

@@ -175,7 +175,8 @@ float meanLuminance(const RgbaImage& p, const Rect& r) {
 
 void keep(const RgbaImage& picture, const std::string& name) {
   const std::string file = std::string(DUSTLINE_SCREENSHOT_OUT) + "/" + name + ".png";
-  if (!picture.empty() && savePng(picture, file)) std::fprintf(stderr, "picture of the failure: %s\n", file.c_str());
+  if (!picture.empty() && savePng(picture, file))
+    std::fprintf(stderr, "picture of the failure: %s\n", file.c_str());
 }
 
 TEST(ResultPanelsShot, ThePanelsDrawOverTheMatchInBothLanguages) {
@@ -212,7 +213,8 @@ TEST(ResultPanelsShot, ThePanelsDrawOverTheMatchInBothLanguages) {
         EXPECT_GT(band.b, band.r + 0.2f) << "blue";
       }
       EXPECT_GT(brightPixels(p, s.title), 150) << "the title";
-      EXPECT_GT(meanLuminance(p, s.message), meanLuminance(p, Rect{s.card.x + 4, s.message.y, 20, 20}) + 0.02f)
+      EXPECT_GT(meanLuminance(p, s.message),
+                meanLuminance(p, Rect{s.card.x + 4, s.message.y, 20, 20}) + 0.02f)
           << "the message";
       // Every button: whole inside the card, its own colour off the label, and its label's ink.
       for (std::size_t i = 0; i < s.buttons.size(); ++i) {
@@ -231,7 +233,8 @@ TEST(ResultPanelsShot, ThePanelsDrawOverTheMatchInBothLanguages) {
   }
   // "Victory!" and "胜利！", and so on, leave different ink.
   for (std::size_t i = 0; i < en.panels.size(); ++i)
-    EXPECT_NE(inkPattern(en.panels[i].picture, en.panels[i].title), inkPattern(zh.panels[i].picture, zh.panels[i].title))
+    EXPECT_NE(inkPattern(en.panels[i].picture, en.panels[i].title),
+              inkPattern(zh.panels[i].picture, zh.panels[i].title))
         << en.panels[i].panel;
   if (HasFailure()) {
     for (const LanguageShots* l : {&en, &zh})

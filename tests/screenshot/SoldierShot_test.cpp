@@ -5,15 +5,14 @@
 // folder that gets every picture, to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <glm/geometric.hpp>
 #include <string>
 #include <vector>
-#include <algorithm>
-
-#include <glm/geometric.hpp>
 
 #include "engine/app/Application.h"
 #include "engine/console/Console.h"
@@ -54,12 +53,12 @@ void keep(const RgbaImage& p, const std::string& folder, const std::string& name
 }
 
 struct Figure {
-  int changed = 0;       // pixels that differ clearly with the soldier there
-  int minY = kHeight;    // the rows he covers (with a few changed pixels each)
+  int changed = 0;     // pixels that differ clearly with the soldier there
+  int minY = kHeight;  // the rows he covers (with a few changed pixels each)
   int maxY = -1;
-  int medianRow = 0;     // changed pixels in the median one of those rows: his width
-  int centreX = 0;       // mean column of the changed pixels
-  float contrast = 0;    // mean difference over the changed pixels
+  int medianRow = 0;   // changed pixels in the median one of those rows: his width
+  int centreX = 0;     // mean column of the changed pixels
+  float contrast = 0;  // mean difference over the changed pixels
 };
 
 Figure figureOf(const RgbaImage& before, const RgbaImage& after) {
@@ -131,8 +130,7 @@ TEST(SoldierShot, ASoldierInFrontOfThePlayerReadsInEachMap) {
     ahead = glm::normalize(ahead);
     Vec3 at = cam->transform().position() + ahead * kSoldierDistance;
     at.y = 0.0f;
-    SceneObject* soldier =
-        w.service<Resources>()->instantiate("Enemies/terror01", at, lookRotation(-ahead));
+    SceneObject* soldier = w.service<Resources>()->instantiate("Enemies/terror01", at, lookRotation(-ahead));
     ASSERT_NE(soldier, nullptr);
     app.step(kFrame);
     // Held still, so the picture shows him standing rather than mid-burst.

@@ -6,8 +6,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TrailRenderer.h"
-#include "tests/support/CountingNew.h"
 #include "tests/screenshot/YardScene.h"
+#include "tests/support/CountingNew.h"
 
 namespace dl {
 namespace {

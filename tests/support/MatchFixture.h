@@ -12,10 +12,10 @@
 #include "engine/core/World.h"
 #include "game/GameInstall.h"
 #include "game/base/MatchOutcome.h"
+#include "game/base/Static.h"
 #include "game/economy/BrawnManager.h"
 #include "game/match/CNController.h"
 #include "game/match/CNMouseLook.h"
-#include "game/base/Static.h"
 #include "game/weapons/WeaponManager.h"
 #include "tests/support/TestSupport.h"
 

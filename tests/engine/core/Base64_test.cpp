@@ -1,7 +1,7 @@
 // Base64 from a host: what an encoder makes decodes; anything else is refused.
-#include <gtest/gtest.h>
-
 #include "engine/core/Base64.h"
+
+#include <gtest/gtest.h>
 
 namespace dl {
 namespace {

@@ -31,7 +31,9 @@ class Recorder : public Behaviour {
   void onDestroy() override { g_calls.push_back(id + ".destroy"); }
 };
 
-DL_REGISTER_COMPONENT(Recorder, Behaviour) { t.field("id", &Recorder::id); }
+DL_REGISTER_COMPONENT(Recorder, Behaviour) {
+  t.field("id", &Recorder::id);
+}
 
 class LifecycleTest : public ::testing::Test {
  protected:

@@ -20,10 +20,10 @@ TEST(Math, EulerRoundTripAndAxisConventions) {
     const Quat q1 = fromEulerDegrees(e), q2 = fromEulerDegrees(back);
     EXPECT_NEAR(std::abs(glm::dot(q1, q2)), 1.0f, 1e-5f) << "same rotation back";
   }
-  expectVec(fromEulerDegrees({0, 90, 0}) * kForward, kRight);    // positive yaw turns right
-  expectVec(fromEulerDegrees({90, 0, 0}) * kForward, -kUp);      // positive pitch looks down
-  expectVec(fromEulerDegrees({0, 0, 90}) * kRight, kUp);         // positive roll lifts the right side
-  expectVec(fromEulerDegrees({0, 90, 0}) * kRight, -kForward);   // yaw turns +X toward -Z
+  expectVec(fromEulerDegrees({0, 90, 0}) * kForward, kRight);   // positive yaw turns right
+  expectVec(fromEulerDegrees({90, 0, 0}) * kForward, -kUp);     // positive pitch looks down
+  expectVec(fromEulerDegrees({0, 0, 90}) * kRight, kUp);        // positive roll lifts the right side
+  expectVec(fromEulerDegrees({0, 90, 0}) * kRight, -kForward);  // yaw turns +X toward -Z
 }
 
 TEST(Math, LookRotationFacesTheDirection) {
@@ -44,7 +44,8 @@ TEST(TransformTest, WorldAndLocalFollowTheParentChain) {
   expectVec(child.transform().forward(), kRight);
   child.transform().setPosition({10, 5, 0});
   expectVec(child.transform().localPosition(), {0, 2.5f, 0});
-  expectVec(parent.transform().inverseTransformPoint(child.transform().position()), child.transform().localPosition());
+  expectVec(parent.transform().inverseTransformPoint(child.transform().position()),
+            child.transform().localPosition());
 }
 
 TEST(TransformTest, ReparentKeepsWorldPoseOrLocalPoseAsAsked) {

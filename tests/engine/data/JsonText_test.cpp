@@ -47,7 +47,7 @@ TEST(JsonText, SyntaxErrorsNameTheLineAndColumnOfTheBadByte) {
   };
   for (const Case& c : cases) {
     try {
-      (void)nlohmann::json::parse(c.text);
+      [[maybe_unused]] const auto parsed = nlohmann::json::parse(c.text);
       ADD_FAILURE() << c.text << " parsed";
     } catch (const nlohmann::json::parse_error& e) {
       EXPECT_EQ(jsonSyntaxError(c.text, e.byte),

@@ -115,20 +115,25 @@ TEST_F(ResourcesTest, BrokenSceneGivesOneClearErrorAndKeepsTheCurrentScene) {
   const BrokenCase cases[] = {
       {"syntax", "{\"objects\": [\n  {\"name\": \"A\",, }\n]}", "", "syntax error at line 2"},
       {"not an object", "[1, 2]", "", "expected an object"},
-      {"number past a double", R"({"objects": [{"position": [1e999, 0, 0]}]})", "", "a number is out of range"},
-      {"wrong field type", R"({"objects": [{"components": [{"type": "Gun", "fields": {"damage": "lots"}}]}]})",
+      {"number past a double", R"({"objects": [{"position": [1e999, 0, 0]}]})", "",
+       "a number is out of range"},
+      {"wrong field type",
+       R"({"objects": [{"components": [{"type": "Gun", "fields": {"damage": "lots"}}]}]})",
        "/objects/0/components/0/fields/damage", "expected an integer, found string \"lots\""},
       {"unknown field", R"({"objects": [{"components": [{"type": "Gun", "fields": {"dammage": 1}}]}]})",
        "/objects/0/components/0/fields/dammage", "expected a field of Gun"},
-      {"unknown type", R"({"objects": [{"components": [{"type": "Laser"}]}]})", "/objects/0/components/0/type",
-       "expected a component type, found 'Laser'"},
-      {"bad reference", R"({"objects": [{"components": [{"type": "Gun", "fields": {"muzzle": "Nowhere/Here"}}]}]})",
+      {"unknown type", R"({"objects": [{"components": [{"type": "Laser"}]}]})",
+       "/objects/0/components/0/type", "expected a component type, found 'Laser'"},
+      {"bad reference",
+       R"({"objects": [{"components": [{"type": "Gun", "fields": {"muzzle": "Nowhere/Here"}}]}]})",
        "/objects/0/components/0/fields/muzzle", "found 'Nowhere/Here'"},
       {"missing template", R"({"objects": [{"template": "Weapons/Laser"}]})", "/objects/0/template",
        "template 'Weapons/Laser' not found"},
-      {"bad vector", R"({"objects": [{"position": [1, 2]}]})", "/objects/0/position", "expected an array of 3 numbers"},
+      {"bad vector", R"({"objects": [{"position": [1, 2]}]})", "/objects/0/position",
+       "expected an array of 3 numbers"},
       {"unknown key", R"({"objects": [{"nmae": "typo"}]})", "/objects/0/nmae", "found key 'nmae'"},
-      {"int out of range", R"({"objects": [{"components": [{"type": "Gun", "fields": {"damage": 9999999999}}]}]})",
+      {"int out of range",
+       R"({"objects": [{"components": [{"type": "Gun", "fields": {"damage": 9999999999}}]}]})",
        "/objects/0/components/0/fields/damage", "expected an integer"},
   };
   ASSERT_TRUE(world.loadSceneNow("start"));
@@ -173,7 +178,8 @@ TEST_F(ResourcesTest, UnknownSceneNameOrIndexIsLoggedAndIgnored) {
   world.loadScene(17);
   world.tick(0.02);
   EXPECT_EQ(world.activeSceneName(), "start");
-  EXPECT_TRUE(log::contains("Scene 'nowhere' couldn't be loaded because it has not been added to the build order"));
+  EXPECT_TRUE(
+      log::contains("Scene 'nowhere' couldn't be loaded because it has not been added to the build order"));
 }
 
 TEST_F(ResourcesTest, AsyncLoadReportsProgressAndWaitsForActivation) {

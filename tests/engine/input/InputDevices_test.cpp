@@ -180,7 +180,9 @@ TEST(InputDevices, EveryNamedActionHasItsDefaultKeyAndButton) {
     EXPECT_TRUE(t.devices.actionDown(c.action));
     EXPECT_TRUE(t.devices.action(c.number)) << "the name and the number are one action";
     for (const Case& other : cases)
-      if (other.number != c.number) EXPECT_FALSE(t.devices.action(other.action)) << actionName(other.action);
+      if (other.number != c.number) {
+        EXPECT_FALSE(t.devices.action(other.action)) << actionName(other.action);
+      }
     t.key(c.key, false);
     t.queue.push(GamepadButtonInput{static_cast<int>(c.button), true});
     t.frame();

@@ -49,9 +49,11 @@ class LanguageTest : public ::testing::Test {
 
 TEST_F(LanguageTest, DeviceLanguageMapsChineseVariantsToChinese) {
   const LocaleCase cases[] = {
-      {"zh_CN.UTF-8", Language::Chinese}, {"zh_TW.UTF-8", Language::Chinese}, {"zh-Hant", Language::Chinese},
-      {"zh_HK", Language::Chinese},       {"zh", Language::Chinese},          {"ja_JP.UTF-8", Language::English},
-      {"en_GB", Language::English},       {"fr_FR", Language::English},       {"C", Language::English},
+      {"zh_CN.UTF-8", Language::Chinese}, {"zh_TW.UTF-8", Language::Chinese},
+      {"zh-Hant", Language::Chinese},     {"zh_HK", Language::Chinese},
+      {"zh", Language::Chinese},          {"ja_JP.UTF-8", Language::English},
+      {"en_GB", Language::English},       {"fr_FR", Language::English},
+      {"C", Language::English},
   };
   for (const LocaleCase& c : cases) {
     SCOPED_TRACE(c.locale);
@@ -80,8 +82,8 @@ TEST_F(LanguageTest, SecondManagerDestroysItselfAndTheFirstSurvivesSceneLoads) {
 TEST_F(LanguageTest, ShortChineseCaptionsAreReplacedOnlyOnExactMatch) {
   startManager(dl::SystemLanguage::ChineseSimplified);
   const std::pair<const char*, const char*> cases[] = {
-      {"对", "确定"}, {"不", "取消"},         {"加载", "加载中"},     {"戏", "开始"},
-      {"附件", "配件"}, {"范围", "开始射击"}, {"不对", "不对"},       {"对不起", "对不起"},
+      {"对", "确定"},   {"不", "取消"},       {"加载", "加载中"}, {"戏", "开始"},
+      {"附件", "配件"}, {"范围", "开始射击"}, {"不对", "不对"},   {"对不起", "对不起"},
   };
   for (const auto& [given, shown] : cases) {
     SCOPED_TRACE(given);
@@ -93,8 +95,12 @@ TEST_F(LanguageTest, ShortChineseCaptionsAreReplacedOnlyOnExactMatch) {
 TEST_F(LanguageTest, StarAndBackslashNBreakLines) {
   startManager(dl::SystemLanguage::English);
   const std::pair<const char*, const char*> cases[] = {
-      {"Main*menu", "Main\nmenu"}, {"Main\\nmenu", "Main\nmenu"}, {"a\\b", "a\\b"},
-      {"**", "\n\n"},              {"end\\", "end\\"},           {"", ""},
+      {"Main*menu", "Main\nmenu"},
+      {"Main\\nmenu", "Main\nmenu"},
+      {"a\\b", "a\\b"},
+      {"**", "\n\n"},
+      {"end\\", "end\\"},
+      {"", ""},
   };
   for (const auto& [given, shown] : cases) {
     SCOPED_TRACE(given);

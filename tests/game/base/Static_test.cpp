@@ -1,7 +1,7 @@
 // The match record's start values and what a fresh match resets.
-#include <gtest/gtest.h>
-
 #include "game/base/Static.h"
+
+#include <gtest/gtest.h>
 
 namespace game {
 namespace {

@@ -444,12 +444,18 @@ TEST_P(ReportTest, SixSecondsAfterDeathItReportsToTheSpawnerAndLeaves) {
   ai.damage(120);
   seconds(5.9);
   ASSERT_TRUE(body) << "still lying there";
-  if (probe) EXPECT_EQ(probe->reports, 0);
+  if (probe) {
+    EXPECT_EQ(probe->reports, 0);
+  }
   seconds(0.2);
   EXPECT_FALSE(body) << "removed";
-  if (probe) EXPECT_EQ(probe->reports, 1);
+  if (probe) {
+    EXPECT_EQ(probe->reports, 1);
+  }
   seconds(6.5);
-  if (probe) EXPECT_EQ(probe->reports, 1) << "once";
+  if (probe) {
+    EXPECT_EQ(probe->reports, 1) << "once";
+  }
   EXPECT_FALSE(dl::log::contains("checkTotalKilledEnemy")) << "a missing receiver is no error";
 }
 

@@ -7,9 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
-
 #include <glm/geometric.hpp>
+#include <string>
 
 #include "engine/core/SceneObject.h"
 #include "engine/data/Resources.h"

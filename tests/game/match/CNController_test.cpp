@@ -248,8 +248,8 @@ TEST_F(PlayerTest, DamageWritesHitPointsAndTheBar) {
 TEST_F(PlayerTest, AHudDestroyedUnderThePlayerLeavesNullLabelsThatEveryWriterSkips) {
   CNController& p = player();
   frame();
-  ASSERT_TRUE(CNController::textScore && CNController::textHP && CNController::textAmmo && CNController::textLevel &&
-              CNController::textEnemy && CNController::rectHP);
+  ASSERT_TRUE(CNController::textScore && CNController::textHP && CNController::textAmmo &&
+              CNController::textLevel && CNController::textEnemy && CNController::rectHP);
   world.destroy(*world.find("Canvas"));
   frame();
   const std::pair<const char*, bool> labels[] = {

@@ -45,10 +45,10 @@ TEST_F(HurtFeedbackTest, TheHudHoldsTheFeedbackWiredAndHidden) {
 TEST_F(HurtFeedbackTest, TheDotSitsOnTheSideTheHurtCameFromAsTheViewSeesIt) {
   struct Case {
     const char* name;
-    float yaw;         // the player's turn, degrees (positive turns right)
-    dl::Vec3 toward;   // world direction from the player to the shooter
+    float yaw;        // the player's turn, degrees (positive turns right)
+    dl::Vec3 toward;  // world direction from the player to the shooter
     float bearing;
-    dl::Vec2 side;     // expected sign of the dot's place: x right, y up (ahead)
+    dl::Vec2 side;  // expected sign of the dot's place: x right, y up (ahead)
   };
   const Case cases[] = {
       {"front", 0.0f, {0, 0, 1}, 0.0f, {0, 1}},
@@ -92,7 +92,8 @@ TEST_F(HurtFeedbackTest, TheFlashAndTheDotFadeInTheirTime) {
   EXPECT_NEAR(h.indicator->color.a, h.indicatorColor.a, 1e-4f);
   seconds(h.flashTime * 0.5);
   EXPECT_NEAR(h.flash->color.a, h.flashColor.a * 0.5f, 0.06f) << "half faded halfway";
-  EXPECT_NEAR(h.indicator->color.a, h.indicatorColor.a, 1e-4f) << "the dot holds for the first half of its time";
+  EXPECT_NEAR(h.indicator->color.a, h.indicatorColor.a, 1e-4f)
+      << "the dot holds for the first half of its time";
   seconds(h.flashTime * 0.5 + kStep);
   EXPECT_FALSE(h.flashing());
   EXPECT_FALSE(h.flash->enabled());

@@ -128,7 +128,8 @@ TEST_F(PoolTest, MatchPoolTemplateWorksWithoutTheWeaponTemplates) {
   EXPECT_EQ(p.itemsToPool[2].amountToPool, 5);
   for (const ObjectPoolItem& item : p.itemsToPool) EXPECT_TRUE(item.shouldExpand) << item.objectToPool;
   frame();
-  for (const char* missing : {"Weapons/Bullet", "Weapons/BulletRocket", "Weapons/Pumpkin", "Enemies/BulletEnemy"})
+  for (const char* missing :
+       {"Weapons/Bullet", "Weapons/BulletRocket", "Weapons/Pumpkin", "Enemies/BulletEnemy"})
     EXPECT_EQ(logged(std::string("pool: no template '") + missing + "'; entry skipped"), 1) << missing;
   EXPECT_EQ(count(p, "Blood"), 12);
   EXPECT_EQ(count(p, "Smoke"), 12);

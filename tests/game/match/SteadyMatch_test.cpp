@@ -4,8 +4,8 @@
 
 #include "engine/input/Joystick.h"
 #include "engine/ui/Text.h"
-#include "tests/support/MatchWorld.h"
 #include "tests/support/CountingNew.h"
+#include "tests/support/MatchWorld.h"
 
 namespace game {
 namespace {

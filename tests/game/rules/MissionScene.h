@@ -98,7 +98,8 @@ class MissionScene : public ::testing::Test {
   // about the spawner, and the soldier's own behaviour is not what they watch.
   void soldierTemplate(const std::string& path, const std::string& name, int hp = 100, float range = 30.0f) {
     write("templates/" + path + ".json", R"({"name": ")" + name + R"(", "tag": "Enemy1", "components": [
-      {"type": "AI", "enabled": false, "fields": {"hp": )" + std::to_string(hp) + R"(, "rangeAttack": )" +
+      {"type": "AI", "enabled": false, "fields": {"hp": )" +
+                                             std::to_string(hp) + R"(, "rangeAttack": )" +
                                              std::to_string(range) + R"(}}]})");
   }
 
@@ -115,8 +116,8 @@ class MissionScene : public ::testing::Test {
         {"name": "Node2", "position": [-30, 2, -5], "components": [{"type": "MeshRenderer"}]}]},
       {"name": "SpawEnemyMission", "components": [{"type": "SpawEnemyMission", "fields": {
         "terror01": "Enemies/terror01", "terror02": "Enemies/terror02")" +
-                                          (spawnerFields.empty() ? "" : ", " + spawnerFields) + R"(}}]})" +
-                                          (extraObjects.empty() ? "" : ", " + extraObjects) + R"(
+                                     (spawnerFields.empty() ? "" : ", " + spawnerFields) + R"(}}]})" +
+                                     (extraObjects.empty() ? "" : ", " + extraObjects) + R"(
     ]})");
     ASSERT_TRUE(world.loadSceneNow("mission"));
     // The player's controller would find the kill text in the HUD; there is no player here.

@@ -58,8 +58,9 @@ TEST_P(LevelTableTest, CountsCapAndHitPoints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelTableTest,
-                         ::testing::Values(LevelRow{1, 6, 5, 120}, LevelRow{2, 7, 5, 140}, LevelRow{3, 8, 5, 160},
-                                           LevelRow{4, 9, 6, 180}, LevelRow{8, 13, 7, 260}));
+                         ::testing::Values(LevelRow{1, 6, 5, 120}, LevelRow{2, 7, 5, 140},
+                                           LevelRow{3, 8, 5, 160}, LevelRow{4, 9, 6, 180},
+                                           LevelRow{8, 13, 7, 260}));
 
 TEST_F(SpawEnemyMissionTest, RaiseAddsToWhatTheTemplateGives) {
   soldierTemplate("Enemies/terror01", "terror01", 250);
@@ -171,7 +172,8 @@ TEST_F(SpawEnemyMissionTest, SoldiersAppearNearRandomNodesWithIdentityRotation) 
 TEST_F(SpawEnemyMissionTest, TemplateChanceIsData) {
   for (const auto& [chance, expected] : {std::pair{0, "terror01"}, std::pair{100, "terror02"}}) {
     SCOPED_TRACE(chance);
-    load(R"("extraEnemy": 39, "baseCanActive": 40, "spawnDelay": 0, "chanceTerror02": )" + std::to_string(chance));
+    load(R"("extraEnemy": 39, "baseCanActive": 40, "spawnDelay": 0, "chanceTerror02": )" +
+         std::to_string(chance));
     frames(42);
     ASSERT_EQ(soldiers().size(), 40u);
     for (const AI* ai : soldiers()) EXPECT_EQ(ai->object().name(), expected);

@@ -8,12 +8,12 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
+#include "game/base/Static.h"
+#include "game/base/WeaponSlots.h"
 #include "game/match/CNController.h"
 #include "game/match/CNMouseLook.h"
-#include "game/base/Static.h"
 #include "game/weapons/TwoGun.h"
 #include "game/weapons/WeaponManager.h"
-#include "game/base/WeaponSlots.h"
 #include "tests/game/weapons/WeaponScene.h"
 
 namespace game {
@@ -274,8 +274,8 @@ TEST_F(FirearmTest, WithTheAmmunitionLabelGoneEveryWeaponStillDrawsAndAttacks) {
   world.destroy(ammo->object());
   step();
   EXPECT_FALSE(CNController::textAmmo) << "the label's reference went with it";
-  const std::pair<int, const char*> cases[] = {{0, "MeleeAttackStart"}, {1, "fireSemi"}, {3, "fireSemi"},
-                                               {6, "fireSemi"},         {7, "ThrowGrenadeStart"}};
+  const std::pair<int, const char*> cases[] = {
+      {0, "MeleeAttackStart"}, {1, "fireSemi"}, {3, "fireSemi"}, {6, "fireSemi"}, {7, "ThrowGrenadeStart"}};
   for (const auto& [slot, attack] : cases) {
     SCOPED_TRACE(nameOf(slot));
     Static::restoreStartValues();
@@ -283,8 +283,12 @@ TEST_F(FirearmTest, WithTheAmmunitionLabelGoneEveryWeaponStillDrawsAndAttacks) {
     run(1.6);
     world.sendMessage(weapon(nameOf(slot)), attack);
     run(2.1);
-    if (slot >= 1 && slot <= 6) EXPECT_EQ(gun(slot).bulletsLeft, gun(slot).bulletsPerMag - 1);
-    if (slot == 7) EXPECT_EQ(Static::numGrenade, kInitialGrenades - 1);
+    if (slot >= 1 && slot <= 6) {
+      EXPECT_EQ(gun(slot).bulletsLeft, gun(slot).bulletsPerMag - 1);
+    }
+    if (slot == 7) {
+      EXPECT_EQ(Static::numGrenade, kInitialGrenades - 1);
+    }
     run(3.1);
   }
 }

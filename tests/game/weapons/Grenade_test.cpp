@@ -3,8 +3,8 @@
 #include "game/weapons/Grenade.h"
 
 #include "engine/core/SceneObject.h"
-#include "game/base/Static.h"
 #include "game/base/LanguageManager.h"
+#include "game/base/Static.h"
 #include "game/weapons/MyBullet.h"
 #include "game/weapons/WeaponManager.h"
 #include "tests/game/weapons/WeaponScene.h"

@@ -22,7 +22,8 @@ class HitMarkerTest : public WeaponScene {
     // The HUD's marker as the canvas holds it: a flat source and four tick images below.
     dl::SceneObject& o = world.createObject("HitMarker");
     o.addComponent<dl::AudioSource>().playOnAwake = false;
-    for (int i = 0; i < 4; ++i) ticks.push_back(&world.createObject("Tick", &o.transform()).addComponent<dl::Image>());
+    for (int i = 0; i < 4; ++i)
+      ticks.push_back(&world.createObject("Tick", &o.transform()).addComponent<dl::Image>());
     marker = &o.addComponent<HitMarker>();
     marker->hitSound = kTick;
     marker->showTime = 0.2f;
@@ -48,9 +49,9 @@ TEST_F(HitMarkerTest, ABulletMarksEnemiesOnlyOncePerHit) {
     const char* tag;
     bool marks;
   };
-  const Case cases[] = {{"Enemy", true},     {"Enemy1", true},     {"Enemy3", true}, {"Boss", true},
-                        {"BigBoss", true},   {"Terrain", false},   {"Untagged", false},
-                        {"Player", false},   {"Item", false}};
+  const Case cases[] = {{"Enemy", true},     {"Enemy1", true},  {"Enemy3", true},
+                        {"Boss", true},      {"BigBoss", true}, {"Terrain", false},
+                        {"Untagged", false}, {"Player", false}, {"Item", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tag);
     audio->clearPlayLog();

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "engine/core/SceneObject.h"
@@ -46,12 +45,13 @@ class TunedHolder : public WeaponScene {
     for (const Tune& t : tunes) {
       const std::size_t at = json.find(std::string("\"name\": \"") + t.weapon + "\"");
       ASSERT_NE(at, std::string::npos) << t.weapon;
-      const std::regex field(std::string("\"") + t.field + "\": [^,\\n}]+");
-      std::smatch m;
-      const std::string rest = json.substr(at);
-      ASSERT_TRUE(std::regex_search(rest, m, field)) << t.weapon << " sets no " << t.field;
-      json.replace(at + static_cast<std::size_t>(m.position(0)), static_cast<std::size_t>(m.length(0)),
-                   std::string("\"") + t.field + "\": " + t.value);
+      // The first `"field": value` after the weapon's name; the value runs to , newline or }.
+      const std::string key = std::string("\"") + t.field + "\": ";
+      const std::size_t start = json.find(key, at);
+      ASSERT_NE(start, std::string::npos) << t.weapon << " sets no " << t.field;
+      const std::size_t end = json.find_first_of(",\n}", start + key.size());
+      ASSERT_NE(end, std::string::npos);
+      json.replace(start, end - start, key + t.value);
     }
     std::ofstream(holderFile) << json;
     copy = std::make_unique<dl::Resources>(world, root.string());
@@ -122,7 +122,7 @@ TEST_F(TunedHolder, TheSpreadWidensOrClosesTheCone) {
   // With the camera looking down +Z and nothing to aim at, a shot flies along (rx, ry, 1).
   struct Case {
     const char* spread;
-    float widest;  // the largest |rx| may not pass this
+    float widest;   // the largest |rx| may not pass this
     float atLeast;  // and among 20 shots one reaches this
   };
   const Case cases[] = {{nullptr, 0.02f, 0.01f}, {"0.0", 1e-6f, 0.0f}, {"0.2", 0.2f, 0.1f}};
@@ -162,7 +162,8 @@ TEST_F(TunedHolder, TheKnifeCutsOnlyWhatItsRayAndItsReachBothCover) {
       {{{"Knife", "meleeDamage", "120.0"}}, 2.0f, {120}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.distance) + (c.tunes.empty() ? "" : std::string(" ") + c.tunes.front().field));
+    SCOPED_TRACE(std::to_string(c.distance) +
+                 (c.tunes.empty() ? "" : std::string(" ") + c.tunes.front().field));
     Knife& knife = ready<Knife>(0, c.tunes, 1.1);
     dl::SceneObject& target = box("Target", "Enemy", {0.0f, 1.6f, c.distance + 0.5f}, {2.0f, 2.0f, 1.0f});
     knife.MeleeAttackStart();

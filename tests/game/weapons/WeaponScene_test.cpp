@@ -15,18 +15,18 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
+#include "game/base/LanguageManager.h"
+#include "game/base/Static.h"
+#include "game/base/WeaponSlots.h"
 #include "game/match/CNController.h"
 #include "game/match/CNMouseLook.h"
 #include "game/match/ObjectPooler.h"
-#include "game/base/Static.h"
-#include "game/base/LanguageManager.h"
 #include "game/weapons/Firearm.h"
 #include "game/weapons/Grenade.h"
 #include "game/weapons/Knife.h"
 #include "game/weapons/MyBullet.h"
 #include "game/weapons/TwoGun.h"
 #include "game/weapons/WeaponManager.h"
-#include "game/base/WeaponSlots.h"
 
 namespace game {
 
