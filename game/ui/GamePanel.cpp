@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Button.h"
+#include "game/base/PanelRequests.h"
 #include "game/economy/PrefKeys.h"
 #include "game/host/AdShow.h"
 #include "game/match/CNController.h"
@@ -55,9 +56,11 @@ void GamePanel::Init() {
   // change. Every first-frame step has run by the next frame, so read the name again then.
   startRoutine(refreshGunIdAfterFirstDraw());
   if (pauseBtn) pauseBtn->onClick.addListener([this] { PauseTap(); });
+  // The settings panel opens by class name; its template comes with the menus, and the button
+  // stays hidden until then.
   if (settingBtn)
-    settingBtn->onClick.addListener([] {
-      dl::log::info("settings panel not available yet");
+    settingBtn->onClick.addListener([this] {
+      requestShowPanel(world(), "SettingPanel");
       PlayUiSound(sounds::kButton);
     });
   if (Attack) Attack->onClick.addListener([this] { AttackTap(); });
