@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MinimapMarker.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
 
@@ -39,6 +40,7 @@ RenderRegistry::~RenderRegistry() {
   release(meshes_);
   release(particles_);
   release(trails_);
+  release(markers_);
 }
 
 void RenderRegistry::add(Camera& c) {
@@ -70,6 +72,12 @@ void RenderRegistry::add(TrailRenderer& t) {
 }
 void RenderRegistry::remove(TrailRenderer& t) {
   removeFrom(trails_, t);
+}
+void RenderRegistry::add(MinimapMarker& m) {
+  addTo(markers_, m);
+}
+void RenderRegistry::remove(MinimapMarker& m) {
+  removeFrom(markers_, m);
 }
 
 Camera* RenderRegistry::mainCamera() const {

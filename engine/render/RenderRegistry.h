@@ -9,6 +9,7 @@ namespace dl {
 class Camera;
 class Light;
 class MeshRenderer;
+class MinimapMarker;
 class ParticleSystem;
 class TrailRenderer;
 
@@ -29,12 +30,15 @@ class RenderRegistry {
   void remove(ParticleSystem& p);
   void add(TrailRenderer& t);
   void remove(TrailRenderer& t);
+  void add(MinimapMarker& m);
+  void remove(MinimapMarker& m);
 
   const std::vector<Camera*>& cameras() const { return cameras_; }
   const std::vector<Light*>& lights() const { return lights_; }
   const std::vector<MeshRenderer*>& meshes() const { return meshes_; }
   const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
   const std::vector<TrailRenderer*>& trails() const { return trails_; }
+  const std::vector<MinimapMarker*>& minimapMarkers() const { return markers_; }
 
   // The live camera with the lowest depth.
   Camera* mainCamera() const;
@@ -52,6 +56,7 @@ class RenderRegistry {
   std::vector<MeshRenderer*> meshes_;
   std::vector<ParticleSystem*> particles_;
   std::vector<TrailRenderer*> trails_;
+  std::vector<MinimapMarker*> markers_;
 };
 
 }  // namespace dl

@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MinimapMarker.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
 
@@ -12,6 +13,7 @@ void registerRenderTypes() {
   Camera::staticType();
   Light::staticType();
   MeshRenderer::staticType();
+  MinimapMarker::staticType();
   ParticleSystem::staticType();
   TrailRenderer::staticType();
 }
