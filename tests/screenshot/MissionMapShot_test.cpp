@@ -4,56 +4,24 @@
 // A failing test leaves its pictures in DUSTLINE_SCREENSHOT_OUT.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
-#include "engine/app/Application.h"
-#include "engine/console/Console.h"
-#include "engine/core/World.h"
 #include "engine/render/RgbaImage.h"
-#include "game/GameInstall.h"
-#include "game/base/Static.h"
-#include "game/weapons/WeaponManager.h"
+#include "tests/screenshot/MatchWindow.h"
 #include "tests/support/TestSupport.h"
 
 namespace dl {
 namespace {
 
-constexpr int kWidth = 960;
-constexpr int kHeight = 540;
-constexpr double kFrame = 1.0 / 60.0;
-
-float luminance(const Color& c) {
-  return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
-}
+using test::luminance;
 
 RgbaImage shotOf(const std::string& scene, const test::TempDir& data) {
-  game::Static::restoreStartValues();
-  game::WeaponManager::currentIndexWeapon = 0;
-  Options o;
-  o.width = kWidth;
-  o.height = kHeight;
-  o.dataDir = (data.path() / scene).string();
-  o.freshData = true;
-  o.lang = "en";
-  o.seed = 7;
-  Application app(o);
-  EXPECT_TRUE(app.ok());
-  if (!app.ok()) return {};
-  game::install(app.world(), app.console());
-  World& w = app.world();
-  w.loadSceneNow(w.buildOrder().front());
-  for (int i = 0; i < 3; ++i) app.step(kFrame);
-  EXPECT_TRUE(w.loadSceneNow(scene)) << scene;
+  test::MatchWindow g(scene, data);
   // Long enough for the fires' flames to rise.
-  for (int i = 0; i < 60; ++i) app.step(kFrame);
-  const std::string file = (data.path() / (scene + ".png")).string();
-  EXPECT_TRUE(app.console().execute("screenshot " + file).ok);
-  for (int i = 0; i < 3 && !std::filesystem::exists(file); ++i) app.step(kFrame);
-  auto picture = loadRgbaImage(file);
-  return picture ? std::move(*picture) : RgbaImage{};
+  if (!g.load(scene, 60)) return {};
+  return g.shoot(scene);
 }
 
 struct Looks {
@@ -89,11 +57,6 @@ Looks looksOf(const RgbaImage& p) {
   return l;
 }
 
-void keep(const RgbaImage& p, const std::string& name) {
-  const std::string file = std::string(DUSTLINE_SCREENSHOT_OUT) + "/" + name + ".png";
-  if (!p.empty() && savePng(p, file)) std::fprintf(stderr, "picture of the failure: %s\n", file.c_str());
-}
-
 TEST(MissionMapShot, EachMapReadsAsItsPlace) {
   test::TempDir data;
   struct Map {
@@ -121,7 +84,7 @@ TEST(MissionMapShot, EachMapReadsAsItsPlace) {
     if (std::string(m.scene) == "scene03a") {
       EXPECT_LT(l.meanLight, city.meanLight * 0.6f) << "the black town is not darker than the city";
     }
-    if (HasFailure()) keep(p, std::string("MissionMap_") + m.scene);
+    if (HasFailure()) test::keepPicture(p, std::string("MissionMap_") + m.scene);
   }
 }
 

@@ -4,38 +4,27 @@
 // failing test leaves its pictures in DUSTLINE_SCREENSHOT_OUT.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "engine/app/Application.h"
-#include "engine/console/Console.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/RgbaImage.h"
-#include "engine/ui/RectTransform.h"
-#include "game/GameInstall.h"
-#include "game/base/MatchOutcome.h"
-#include "game/base/Static.h"
-#include "game/economy/BrawnManager.h"
 #include "game/ui/LostPanel.h"
 #include "game/ui/PausePanel.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WinPanel.h"
-#include "game/weapons/WeaponManager.h"
+#include "tests/screenshot/MatchWindow.h"
 #include "tests/support/TestSupport.h"
 
 namespace dl {
 namespace {
 
-constexpr int kWidth = 960;
-constexpr int kHeight = 540;
-constexpr double kFrame = 1.0 / 60.0;
-
-float luminance(const Color& c) {
-  return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
-}
+using test::brightPixels;
+using test::inkPattern;
+using test::luminance;
+using test::meanLuminance;
+constexpr int kWidth = test::kShotWidth;
+constexpr int kHeight = test::kShotHeight;
 
 struct PanelShot {
   std::string panel;
@@ -49,57 +38,15 @@ struct LanguageShots {
   std::vector<PanelShot> panels;
 };
 
-class Game {
+// The first map, ready for the panels.
+class Game : public test::MatchWindow {
  public:
-  Game(const std::string& lang, const test::TempDir& data) {
-    game::Static::restoreStartValues();
-    game::MatchOutcome::begin();
-    game::BrawnManager::ResetInstance();
-    game::WeaponManager::currentIndexWeapon = 0;
-    game::WeaponManager::currentWeapon = nullptr;
-    Options o;
-    o.width = kWidth;
-    o.height = kHeight;
-    o.dataDir = (data.path() / lang).string();
-    o.freshData = true;
-    o.lang = lang;
-    o.seed = 7;
-    app_ = std::make_unique<Application>(o);
-    shots_ = data.path() / (lang + "-shots");
-    if (!app_->ok()) return;
-    game::install(app_->world(), app_->console());
-    World& w = app_->world();
-    w.loadSceneNow(w.buildOrder().front());
-    frames(3);
-    ok_ = w.loadSceneNow("scene01a");
-    frames(30);
+  Game(const std::string& lang, const test::TempDir& data) : MatchWindow(lang, data, lang) {
+    ok_ = load("scene01a");
   }
-
   bool ok() const { return ok_; }
-  World& world() { return app_->world(); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) app_->step(kFrame);
-  }
-
-  RgbaImage shoot(const std::string& name) {
-    const std::string file = (shots_ / (name + ".png")).string();
-    EXPECT_TRUE(app_->console().execute("screenshot " + file).ok);
-    for (int i = 0; i < 3 && !std::filesystem::exists(file); ++i) frames(1);
-    auto picture = loadRgbaImage(file);
-    EXPECT_TRUE(picture.has_value()) << file;
-    return picture ? std::move(*picture) : RgbaImage{};
-  }
-
-  Rect rectOf(const std::string& path) {
-    SceneObject* o = world().find(path);
-    EXPECT_NE(o, nullptr) << path;
-    RectTransform* r = o ? o->getComponent<RectTransform>() : nullptr;
-    return r ? r->rect() : Rect{};
-  }
 
  private:
-  std::unique_ptr<Application> app_;
-  std::filesystem::path shots_;
   bool ok_ = false;
 };
 
@@ -138,47 +85,6 @@ LanguageShots takeShots(const std::string& lang, const test::TempDir& data) {
   return out;
 }
 
-// Pixels of the rectangle near white: text with its outline shows as white ink.
-int brightPixels(const RgbaImage& p, const Rect& r) {
-  int n = 0;
-  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.top()); ++y)
-    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.right()); ++x)
-      if (x >= 0 && y >= 0 && x < p.width && y < p.height && luminance(p.at(x, y)) > 0.8f) ++n;
-  return n;
-}
-
-// A signature of the text's ink: which cells of a coarse grid hold bright pixels.
-std::string inkPattern(const RgbaImage& p, const Rect& r) {
-  std::string cells;
-  constexpr int kCells = 16;
-  for (int cy = 0; cy < kCells / 4; ++cy)
-    for (int cx = 0; cx < kCells; ++cx) {
-      const Rect cell{r.x + r.width * cx / kCells, r.y + r.height * cy / (kCells / 4), r.width / kCells,
-                      r.height / (kCells / 4)};
-      cells += brightPixels(p, cell) > 0 ? '#' : '.';
-    }
-  return cells;
-}
-
-// Mean luminance of a rectangle.
-float meanLuminance(const RgbaImage& p, const Rect& r) {
-  double sum = 0.0;
-  int n = 0;
-  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.top()); ++y)
-    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.right()); ++x)
-      if (x >= 0 && y >= 0 && x < p.width && y < p.height) {
-        sum += luminance(p.at(x, y));
-        ++n;
-      }
-  return n ? static_cast<float>(sum / n) : 0.0f;
-}
-
-void keep(const RgbaImage& picture, const std::string& name) {
-  const std::string file = std::string(DUSTLINE_SCREENSHOT_OUT) + "/" + name + ".png";
-  if (!picture.empty() && savePng(picture, file))
-    std::fprintf(stderr, "picture of the failure: %s\n", file.c_str());
-}
-
 TEST(ResultPanelsShot, ThePanelsDrawOverTheMatchInBothLanguages) {
   test::TempDir data;
   const LanguageShots en = takeShots("en", data);
@@ -212,7 +118,7 @@ TEST(ResultPanelsShot, ThePanelsDrawOverTheMatchInBothLanguages) {
       } else {
         EXPECT_GT(band.b, band.r + 0.2f) << "blue";
       }
-      EXPECT_GT(brightPixels(p, s.title), 150) << "the title";
+      EXPECT_GT(brightPixels(p, s.title, 0.8f), 150) << "the title";
       EXPECT_GT(meanLuminance(p, s.message),
                 meanLuminance(p, Rect{s.card.x + 4, s.message.y, 20, 20}) + 0.02f)
           << "the message";
@@ -224,7 +130,7 @@ TEST(ResultPanelsShot, ThePanelsDrawOverTheMatchInBothLanguages) {
         EXPECT_GT(b.width, 80.0f) << "large enough for a thumb";
         const Color c = p.at(static_cast<int>(b.x + 5), static_cast<int>(b.y + 5));
         EXPECT_GT(luminance(c), 0.2f) << "button " << i << " stands out of the card";
-        EXPECT_GT(brightPixels(p, s.labels[i]), 40) << "label " << i;
+        EXPECT_GT(brightPixels(p, s.labels[i], 0.8f), 40) << "label " << i;
         if (i > 0) {
           EXPECT_GT(b.x, s.buttons[i - 1].right()) << "buttons side by side, apart";
         }
@@ -233,12 +139,12 @@ TEST(ResultPanelsShot, ThePanelsDrawOverTheMatchInBothLanguages) {
   }
   // "Victory!" and "胜利！", and so on, leave different ink.
   for (std::size_t i = 0; i < en.panels.size(); ++i)
-    EXPECT_NE(inkPattern(en.panels[i].picture, en.panels[i].title),
-              inkPattern(zh.panels[i].picture, zh.panels[i].title))
+    EXPECT_NE(inkPattern(en.panels[i].picture, en.panels[i].title, 16, 4, 0.8f),
+              inkPattern(zh.panels[i].picture, zh.panels[i].title, 16, 4, 0.8f))
         << en.panels[i].panel;
   if (HasFailure()) {
     for (const LanguageShots* l : {&en, &zh})
-      for (const PanelShot& s : l->panels) keep(s.picture, s.panel + (l == &en ? "_en" : "_zh"));
+      for (const PanelShot& s : l->panels) test::keepPicture(s.picture, s.panel + (l == &en ? "_en" : "_zh"));
   }
 }
 

@@ -9,48 +9,25 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <glm/geometric.hpp>
 #include <string>
 #include <vector>
 
-#include "engine/app/Application.h"
-#include "engine/console/Console.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
 #include "engine/render/RgbaImage.h"
-#include "game/GameInstall.h"
-#include "game/base/MatchOutcome.h"
-#include "game/base/Static.h"
 #include "game/base/Tags.h"
-#include "game/weapons/WeaponManager.h"
+#include "tests/screenshot/MatchWindow.h"
 #include "tests/support/TestSupport.h"
 
 namespace dl {
 namespace {
 
-constexpr int kWidth = 960;
-constexpr int kHeight = 540;
-constexpr double kFrame = 1.0 / 60.0;
+using test::difference;
+constexpr int kWidth = test::kShotWidth;
+constexpr int kHeight = test::kShotHeight;
 constexpr float kSoldierDistance = 6.0f;
-
-RgbaImage take(Application& app, const std::string& file) {
-  EXPECT_TRUE(app.console().execute("screenshot " + file).ok);
-  for (int i = 0; i < 3 && !std::filesystem::exists(file); ++i) app.step(kFrame);
-  auto picture = loadRgbaImage(file);
-  return picture ? std::move(*picture) : RgbaImage{};
-}
-
-float difference(const Color& a, const Color& b) {
-  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-}
-
-void keep(const RgbaImage& p, const std::string& folder, const std::string& name) {
-  const std::string file = folder + "/" + name + ".png";
-  std::filesystem::create_directories(folder);
-  if (!p.empty() && savePng(p, file)) std::fprintf(stderr, "picture: %s\n", file.c_str());
-}
 
 struct Figure {
   int changed = 0;     // pixels that differ clearly with the soldier there
@@ -101,27 +78,12 @@ TEST(SoldierShot, ASoldierInFrontOfThePlayerReadsInEachMap) {
   const char* keepFolder = std::getenv("DUSTLINE_KEEP_SHOTS");
   for (const char* scene : {"scene01a", "scene02a", "scene03a"}) {
     SCOPED_TRACE(scene);
-    game::Static::restoreStartValues();
-    game::MatchOutcome::begin();
-    game::WeaponManager::currentIndexWeapon = 0;
-    Options o;
-    o.width = kWidth;
-    o.height = kHeight;
-    o.dataDir = (data.path() / scene).string();
-    o.freshData = true;
-    o.lang = "en";
-    o.seed = 7;
-    Application app(o);
-    ASSERT_TRUE(app.ok());
-    game::install(app.world(), app.console());
-    World& w = app.world();
-    w.loadSceneNow(w.buildOrder().front());
-    for (int i = 0; i < 3; ++i) app.step(kFrame);
-    ASSERT_TRUE(w.loadSceneNow(scene));
-    for (int i = 0; i < 30; ++i) app.step(kFrame);
+    test::MatchWindow g(scene, data);
+    ASSERT_TRUE(g.load(scene));
+    World& w = g.world();
     SceneObject* cam = w.findWithTag(game::tags::kMainCamera);
     ASSERT_NE(cam, nullptr);
-    const RgbaImage before = take(app, (data.path() / (std::string(scene) + "_empty.png")).string());
+    const RgbaImage before = g.shoot(std::string(scene) + "_empty");
     ASSERT_FALSE(before.empty());
 
     // On the ground ahead, facing the camera.
@@ -132,11 +94,11 @@ TEST(SoldierShot, ASoldierInFrontOfThePlayerReadsInEachMap) {
     at.y = 0.0f;
     SceneObject* soldier = w.service<Resources>()->instantiate("Enemies/terror01", at, lookRotation(-ahead));
     ASSERT_NE(soldier, nullptr);
-    app.step(kFrame);
+    g.frames(1);
     // Held still, so the picture shows him standing rather than mid-burst.
     w.sendMessage(*soldier, "stopAttack");
-    for (int i = 0; i < 20; ++i) app.step(kFrame);
-    const RgbaImage after = take(app, (data.path() / (std::string(scene) + "_soldier.png")).string());
+    g.frames(20);
+    const RgbaImage after = g.shoot(std::string(scene) + "_soldier");
     ASSERT_FALSE(after.empty());
 
     const Figure f = figureOf(before, after);
@@ -151,12 +113,12 @@ TEST(SoldierShot, ASoldierInFrontOfThePlayerReadsInEachMap) {
     EXPECT_GT(f.contrast, 0.2f) << "the soldier does not stand out from what is behind him";
     EXPECT_NEAR(f.centreX, kWidth / 2, kWidth / 20) << "the soldier is not in the middle of the view";
     if (HasFailure()) {
-      keep(before, DUSTLINE_SCREENSHOT_OUT, std::string("Soldier_") + scene + "_empty");
-      keep(after, DUSTLINE_SCREENSHOT_OUT, std::string("Soldier_") + scene);
+      test::keepPicture(before, std::string("Soldier_") + scene + "_empty");
+      test::keepPicture(after, std::string("Soldier_") + scene);
     }
     if (keepFolder) {
-      keep(before, keepFolder, std::string("Soldier_") + scene + "_empty");
-      keep(after, keepFolder, std::string("Soldier_") + scene);
+      test::keepPicture(before, std::string("Soldier_") + scene + "_empty", keepFolder);
+      test::keepPicture(after, std::string("Soldier_") + scene, keepFolder);
     }
   }
 }
