@@ -181,10 +181,10 @@ dl::Transform* SpawEnemy::randomNode() const {
 }
 
 void SpawEnemy::spawn() {
-  ObjectPooler* pool = ObjectPooler::SharedInstance;
+  ObjectPooler* pooler = ObjectPooler::SharedInstance;
   const int kind = dl::Random::range(1, static_cast<int>(pool::kEndlessEnemies.size()));
   dl::SceneObject* enemy =
-      pool ? pool->GetPooledObject(pool::kEndlessEnemies[static_cast<std::size_t>(kind - 1)]) : nullptr;
+      pooler ? pooler->GetPooledObject(pool::kEndlessEnemies[static_cast<std::size_t>(kind - 1)]) : nullptr;
   if (!enemy) return;  // none free of that kind: the next try comes a spawn interval later
   const dl::Transform* node = randomNode();
   if (!node) return;
@@ -256,8 +256,9 @@ void SpawEnemy::levelUp() {
     if (dl::SceneObject* boss = boss_.get()) {
       // The boss's kill; numEnemy keeps counting the regular enemies only.
       totalEnemy += 1;
-      boss->setActive(true);
+      // Placed before it wakes, so its own enabling (its agent among it) starts from there.
       boss->transform().setPositionAndRotation(pos0Bigboss, rotation0Bigboss);
+      boss->setActive(true);
       startRoutine(showWarningBoss());
     } else if (!warnedNoBoss_) {
       dl::log::error("endless: level {} brings the boss, but the scene has none", Static::level);

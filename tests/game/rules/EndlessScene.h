@@ -26,7 +26,7 @@ class EndlessScene : public MatchWorld {
  protected:
   // A whole minute on the device clock, so the first frame reads second 0.
   static constexpr dl::LocalDateTime kClockStart{2026, 12, 22, 10, 0, 0};
-  static constexpr dl::Vec3 kBossStart{12.0f, 0.0f, -8.0f};
+  static inline const dl::Vec3 kBossStart{12.0f, 0.0f, -8.0f};
 
   void SetUp() override {
     MatchWorld::SetUp();

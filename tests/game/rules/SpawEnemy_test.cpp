@@ -52,9 +52,9 @@ struct LevelRow {
   int pickups;
 };
 
-class LevelTableTest : public SpawEnemyTest, public ::testing::WithParamInterface<LevelRow> {};
+class EndlessLevelTableTest : public SpawEnemyTest, public ::testing::WithParamInterface<LevelRow> {};
 
-TEST_P(LevelTableTest, CountsOfTheLevel) {
+TEST_P(EndlessLevelTableTest, CountsOfTheLevel) {
   const LevelRow row = GetParam();
   // Level 1 is the first frame's; the others are reached by a level-up from the one before.
   Static::level = row.level == 1 ? 1 : row.level - 1;
@@ -78,7 +78,7 @@ TEST_P(LevelTableTest, CountsOfTheLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Levels, LevelTableTest,
+    Levels, EndlessLevelTableTest,
     ::testing::Values(LevelRow{1, 8, false, 8, 2, 6}, LevelRow{2, 10, false, 10, 2, 7},
                       LevelRow{3, 12, true, 13, 2, 8}, LevelRow{4, 14, false, 14, 2, 9},
                       LevelRow{5, 16, false, 16, 2, 10}, LevelRow{6, 18, true, 19, 2, 11},
@@ -267,7 +267,7 @@ TEST_F(SpawEnemyTest, OneEmptyKeyLosesOnlyItsTurns) {
   const std::vector<dl::SceneObject*> out = enemies();
   for (const dl::SceneObject* e : out) EXPECT_EQ(e->tag(), "Enemy1");
   EXPECT_GT(out.size(), 0u);
-  EXPECT_LT(out.size(), 8u) << "the turns of the empty keys brought nobody";
+  EXPECT_LE(out.size(), 3u) << "the turns of the empty keys brought nobody, and Enemy1 has three copies";
   EXPECT_EQ(spawner().numEnemy, 8 - static_cast<int>(out.size()));
   EXPECT_EQ(SpawEnemy::numEnemyActived, static_cast<int>(out.size()));
 }
@@ -383,7 +383,8 @@ TEST_F(SpawEnemyTest, DropsLandTwoMetresAboveANodeWithinTheOffsets) {
     // The one drop of this frame, taken away afterwards so the next is easy to find.
     ASSERT_EQ(drops().size(), 1u);
     dl::SceneObject& d = drops()[0]->object();
-    EXPECT_TRUE(sameRotation(d.transform().rotation(), dl::kIdentityRotation));
+    // Created upright (identity); a pickup spins about its vertical axis from its first frame.
+    EXPECT_GT(glm::dot(d.transform().up(), dl::Vec3(0.0f, 1.0f, 0.0f)), 0.9999f);
     int node = -1;
     for (int k = 0; k < 3; ++k)
       if (glm::length(d.transform().position() - nodes[static_cast<std::size_t>(k)]) < 4.0f) node = k;
@@ -453,7 +454,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BandRow{"NoneOwned",
                               {false, false, false, false, false, false},
                               {15.0 / 25, 0, 0, 0, 0, 0, 0, 10.0 / 25, 0}}),
-    [](const ::testing::TestParamInfo<BandRow>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BandRow>& row) { return std::string(row.param.name); });
 
 TEST_F(SpawEnemyTest, BandTemplatesByField) {
   load();
@@ -653,8 +654,8 @@ INSTANTIATE_TEST_SUITE_P(Reports, BossReportTest,
                          ::testing::Values(ReportRow{"Complete", 0, 0, 1},
                                            ReportRow{"CompletedMeanwhile", 1, 0, 1},
                                            ReportRow{"StillShort", 1, 1, 0}, ReportRow{"OneOver", 0, -1, 0}),
-                         [](const ::testing::TestParamInfo<ReportRow>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<ReportRow>& row) {
+                           return std::string(row.param.name);
                          });
 
 TEST_F(SpawEnemyTest, BossReportAfterTheLevelRoseElsewhereRaisesNothing) {
