@@ -1,6 +1,7 @@
 #include "game/rules/Types.h"
 
 #include "game/rules/GameLost.h"
+#include "game/rules/SpawEnemy.h"
 #include "game/rules/SpawEnemyMission.h"
 
 namespace game {
@@ -8,6 +9,7 @@ namespace game {
 void registerRulesTypes() {
   SpawEnemyMission::staticType();
   GameLost::staticType();
+  SpawEnemy::staticType();
 }
 
 }  // namespace game
