@@ -47,6 +47,15 @@ RoutineHandle Behaviour::startRoutine(Routine routine) {
   return world().routines_.start(*this, std::move(routine));
 }
 
+RoutineHandle Behaviour::startRoutine(std::string_view name) {
+  const RoutineStarter* r = type().routine(MessageId(name));
+  if (!r) {
+    log::error("Coroutine '{}' couldn't be started: {} has no routine of that name.", name, type().name);
+    return {};
+  }
+  return startRoutine(r->make(*this));
+}
+
 void Behaviour::stopRoutine(RoutineHandle handle) {
   world().routines_.stop(handle);
 }

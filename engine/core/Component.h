@@ -65,6 +65,9 @@ class Behaviour : public Component {
   // Timed routines: the first step runs inside startRoutine; the routine belongs to this
   // behaviour and ends when its object is deactivated or destroyed.
   RoutineHandle startRoutine(Routine routine);
+  // Starts the routine registered under `name` on this behaviour's type (TypeBuilder::routine),
+  // the most derived type's first; an unknown name is an error line and starts nothing.
+  RoutineHandle startRoutine(std::string_view name);
   void stopRoutine(RoutineHandle handle);
   void stopAllRoutines();
 

@@ -17,6 +17,13 @@ const MessageHandler* TypeInfo::message(MessageId id) const {
   return nullptr;
 }
 
+const RoutineStarter* TypeInfo::routine(MessageId id) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (const RoutineStarter& r : t->routines)
+      if (r.id == id) return &r;
+  return nullptr;
+}
+
 bool TypeInfo::isA(const TypeInfo& other) const {
   for (const TypeInfo* t = this; t; t = t->base)
     if (t == &other) return true;

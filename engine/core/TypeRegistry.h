@@ -15,6 +15,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Message.h"
+#include "engine/core/Routine.h"
 
 namespace dl {
 
@@ -96,15 +97,25 @@ struct MessageHandler {
   std::function<void(Component&, const MessageArg&)> call;
 };
 
+// A timed routine a type starts by name: a derived type that registers the same name runs its
+// own instead of its base's.
+struct RoutineStarter {
+  MessageId id;
+  std::function<Routine(Component&)> make;
+};
+
 struct TypeInfo {
   std::string name;
   const TypeInfo* base = nullptr;
   std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
   std::vector<FieldInfo> fields;
   std::vector<MessageHandler> messages;
+  std::vector<RoutineStarter> routines;
 
   const FieldInfo* field(std::string_view fieldName) const;
   const MessageHandler* message(MessageId id) const;
+  // Most derived first, as for messages.
+  const RoutineStarter* routine(MessageId id) const;
   bool isA(const TypeInfo& other) const;
   // Every field, base types first.
   void forEachField(const std::function<void(const FieldInfo&)>& fn) const;
@@ -250,6 +261,13 @@ class TypeBuilder {
                          std::size_t size) requires std::is_base_of_v<B, C> {
     field(std::move(name), member);
     info_.fields.back().fixedSize = size;
+    return *this;
+  }
+
+  // A routine that Behaviour::startRoutine(name) starts.
+  TypeBuilder& routine(std::string_view name, Routine (C::*method)()) {
+    info_.routines.push_back(
+        {MessageId(name), [method](Component& c) { return (static_cast<C&>(c).*method)(); }});
     return *this;
   }
 

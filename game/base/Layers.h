@@ -9,5 +9,8 @@ inline constexpr int kDefault = 0;
 inline constexpr int kPlayerShot = 8;
 // Enemy projectiles: kept out of the soldiers' sight line, as the player's shots are.
 inline constexpr int kEnemyShot = 9;
+// The maps' ground, walls and houses: the map generator's terrain layer, the default one unless
+// a map says otherwise. Enemies that walk on their own feet keep them on it.
+inline constexpr int kTerrain = kDefault;
 
 }  // namespace game::layers

@@ -1,9 +1,6 @@
 #include "game/enemies/AI.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "engine/anim/Animation.h"
@@ -18,15 +15,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/ui/Text.h"
-#include "game/base/LanguageManager.h"
 #include "game/base/MissionTally.h"
-#include "game/base/PoolKeys.h"
 #include "game/base/Static.h"
 #include "game/base/Tags.h"
-#include "game/enemies/BulletEnemy.h"
-#include "game/match/CNController.h"
-#include "game/weapons/WeaponSupport.h"
+#include "game/enemies/EnemySupport.h"
 
 namespace game {
 
@@ -58,8 +50,6 @@ namespace {
 constexpr float kEyeHeight = 2.5f;
 // Shots aim this far above the player's position.
 constexpr float kAimRaise = 0.3f;
-// The upper body aims from this far above the feet.
-constexpr float kAimFrom = 2.0f;
 constexpr float kClipSpeed = 1.8f;   // of the run and walk clips
 constexpr int kUpperBodyLayer = 5;   // "idle"
 constexpr int kSingleShotLayer = 6;  // "shoot_ak48"
@@ -87,55 +77,10 @@ const dl::MessageId& checkTotalKilledEnemy() {
   return id;
 }
 
-dl::Vec3 flat(dl::Vec3 v) {
-  v.y = 0.0f;
-  return v;
-}
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
-// Path of `t` below `root`, by names ("Hips/Pelvis/UpperBody"); empty when `t` is not below it.
-std::string pathBelow(const dl::Transform& root, const dl::Transform& t) {
-  std::string path;
-  const dl::Transform* p = &t;
-  for (; p && p != &root; p = p->parent())
-    path = path.empty() ? p->object().name() : p->object().name() + "/" + path;
-  return p ? path : std::string();
-}
-
-float angleDegrees(const dl::Vec3& a, const dl::Vec3& b) {
-  const float la = glm::length(a), lb = glm::length(b);
-  if (la < 1e-6f || lb < 1e-6f) return 90.0f;
-  return glm::degrees(std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f)));
-}
-
-float angleGap(float a, float b) {
-  const float d = dl::wrapDegrees(a - b);
-  return std::min(d, 360.0f - d);
-}
-
-// The local y angle of `local`: of its two Euler readings (x, y, z) and (180 - x, y + 180,
-// z + 180), the one whose y is nearer `hint`, so a bone turned past 90 degrees about x keeps its y.
-float localYaw(const dl::Quat& local, float hint) {
-  const float y = dl::toEulerDegrees(local).y;
-  const float other = dl::wrapDegrees(y + 180.0f);
-  return angleGap(other, hint) < angleGap(y, hint) ? other : y;
-}
-
 }  // namespace
 
 std::string AI::AnimaStr(const dl::Animation* animation, const std::string& name) {
-  std::string found = name;
-  if (!animation) return found;
-  const std::string want = lower(name);
-  for (const dl::AnimationState* s : animation->states())
-    if (lower(s->name()).find(want) != std::string::npos) found = s->name();
-  return found;
+  return enemy::animaStr(animation, name);
 }
 
 // ---- first frame -----------------------------------------------------------------------------
@@ -158,10 +103,7 @@ void AI::onStart() {
   rangeAttack += 10.0f * static_cast<float>(Static::level);
   body_ = getComponent<dl::RigidBody>();
   capsule_ = getComponent<dl::CapsuleCollider>();
-  if (bone) {
-    boneYaw_ = bone->transform().localEulerAngles().y;
-    boneWritten_ = bone->transform().localRotation();
-  }
+  aim_.reset(bone);
 }
 
 void AI::setupClips() {
@@ -178,7 +120,7 @@ void AI::setupClips() {
   if (walk_) walk_->setSpeed(kClipSpeed);
   if (!bone) return;
   const dl::Transform& root = anim->transform();
-  const std::string upper = pathBelow(root, bone->transform());
+  const std::string upper = enemy::pathBelow(root, bone->transform());
   for (const auto& [clip, layer] :
        {std::pair{&clips_.shootSingle, kSingleShotLayer}, std::pair{&clips_.idle, kUpperBodyLayer}}) {
     if (dl::AnimationState* s = anim->state(*clip)) {
@@ -189,8 +131,8 @@ void AI::setupClips() {
   // The walk moves the legs alone: the subtrees of the bone's parent's children 2 and 3.
   const dl::Transform* hips = bone->transform().parent();
   if (walk_ && hips && hips->childCount() > 3) {
-    walk_->addMixingTransform(pathBelow(root, *hips->child(2)));
-    walk_->addMixingTransform(pathBelow(root, *hips->child(3)));
+    walk_->addMixingTransform(enemy::pathBelow(root, *hips->child(2)));
+    walk_->addMixingTransform(enemy::pathBelow(root, *hips->child(3)));
   }
 }
 
@@ -201,7 +143,7 @@ dl::Vec3 AI::playerPosition() const {
 }
 
 float AI::homeDistance() const {
-  return glm::length(flat(pos0 - transform().position()));
+  return glm::length(enemy::flat(pos0 - transform().position()));
 }
 
 void AI::runSetup(State next) {
@@ -298,11 +240,11 @@ void AI::chaseFrame() {
     startAttack();
     return;
   }
-  if (glm::length(flat(lastPos - transform().position())) < kChaseArrived) goHome();
+  if (glm::length(enemy::flat(lastPos - transform().position())) < kChaseArrived) goHome();
 }
 
 void AI::attackFrame(float dt) {
-  const dl::Vec3 toPlayer = flat(playerPosition() - transform().position());
+  const dl::Vec3 toPlayer = enemy::flat(playerPosition() - transform().position());
   transform().setRotation(dl::lookRotation(toPlayer));
   if (countShot > 0) {
     time += dt;
@@ -337,13 +279,13 @@ void AI::movingFrame(float dt) {
   const dl::Vec3 d = playerPosition() - t.position();
   const float m = glm::length(d);
   t.setPosition(t.position() + direction * dt * speed);
-  const float g = bone ? angleDegrees(direction, bone->transform().up()) : 90.0f;
+  const float g = bone ? enemy::angleDegrees(direction, bone->transform().up()) : 90.0f;
   if (g < kForwardWalk) {
     if (walk_) walk_->setSpeed(kClipSpeed);
     t.setRotation(dl::lookRotation(direction));
   }
   if (g > kBackwardWalk && walk_) walk_->setSpeed(-kClipSpeed);  // backs away, facing the player
-  const dl::Vec3 away = flat(d);
+  const dl::Vec3 away = enemy::flat(d);
   if (m < kKeepAway && glm::dot(away, away) > 1e-8f) direction = -glm::normalize(away);
   time2 += dt;
   if (time2 > timeWait) {
@@ -363,17 +305,7 @@ void AI::onAfterFrame() {
 }
 
 void AI::aimUpperBody() {
-  if (!bone || !player_ || !target) return;
-  const dl::Transform& t = transform();
-  const dl::Vec3 v = target->position() - t.position() - dl::Vec3(0.0f, kAimFrom, 0.0f);
-  const dl::Vec3 e = dl::toEulerDegrees(glm::inverse(t.rotation()) * dl::lookRotation(v));
-  dl::Transform& b = bone->transform();
-  // The bone's y as last written, unless something else (a clip) has turned it since.
-  if (std::abs(glm::dot(b.localRotation(), boneWritten_)) < 0.99999f)
-    boneYaw_ = localYaw(b.localRotation(), boneYaw_);
-  // The rig turns about its local x to yaw and about its local z to pitch.
-  b.setLocalEulerAngles({-e.y, boneYaw_, -e.x});
-  boneWritten_ = b.localRotation();
+  if (player_ && target) aim_.aim(transform(), target->position(), bone);
 }
 
 // ---- contacts: a wall or a body in the way turns the walk around ------------------------------
@@ -432,10 +364,7 @@ void AI::die() {
 }
 
 void AI::writeKillText() const {
-  if (!CNController::textEnemy) return;
-  const char* prefix = LanguageManager::mLanguage == Language::Chinese ? "击败数：" : "Killed : ";
-  CNController::textEnemy->text =
-      fmt::format("{}{}/{}", prefix, Static::numKilledEnemy, MissionTally::totalEnemy);
+  enemy::writeKillText(MissionTally::totalEnemy);
 }
 
 // ---- timed routines --------------------------------------------------------------------------
@@ -445,9 +374,7 @@ void AI::fire() {
   const dl::Vec3 muzzle = muzzleFlash->transform().position();
   const dl::Quat aim = dl::lookRotation(playerPosition() - muzzle + dl::Vec3(0.0f, kAimRaise, 0.0f));
   const dl::Vec3 spread(dl::Random::range(-0.02f, 0.02f), dl::Random::range(-levelShot, levelShot), 1.0f);
-  dl::SceneObject* shot =
-      launchFromPool(pool::kBulletEnemy, muzzle, glm::normalize(aim * spread) * shotForce);
-  if (auto* bullet = shot ? shot->getComponent<BulletEnemy>() : nullptr) bullet->setOrigin(muzzle);
+  enemy::fireBullet(muzzle, aim * spread, shotForce);
 }
 
 dl::Routine AI::Shoot() {

@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/physics/LayerMask.h"
+#include "game/enemies/EnemySupport.h"
 
 namespace dl {
 class Animation;
@@ -122,10 +123,7 @@ class AI : public dl::Behaviour {
   dl::RigidBody* body_ = nullptr;
   dl::CapsuleCollider* capsule_ = nullptr;
   dl::AnimationState* walk_ = nullptr;  // its speed flips with the walking direction
-  // The bone's local y angle and rotation as last written: the y is read back from them, since
-  // Euler angles read from a turned rotation are ambiguous.
-  float boneYaw_ = 0.0f;
-  dl::Quat boneWritten_{1.0f, 0.0f, 0.0f, 0.0f};
+  enemy::UpperBodyAim aim_;
 };
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #include "game/enemies/Types.h"
 
 #include "game/enemies/AI.h"
+#include "game/enemies/AITerroist.h"
+#include "game/enemies/AIZombie.h"
 #include "game/enemies/BulletEnemy.h"
 
 namespace game {
@@ -8,6 +10,8 @@ namespace game {
 void registerEnemyTypes() {
   AI::staticType();
   BulletEnemy::staticType();
+  AITerroist::staticType();
+  AIZombie::staticType();
 }
 
 }  // namespace game

@@ -59,7 +59,7 @@ std::vector<OutputFile> allOutputs() {
   out.push_back({"templates/Rigs/WeaponArms.json", dumpJson(weaponArmsTemplate())});
   out.push_back({"templates/Rigs/WeaponHolder.json", dumpJson(weaponHolderTemplate())});
   out.push_back({"resources/Anims/Soldier.json", dumpJson(clipSetJson(onAimingRig(infantryClips(false))))});
-  out.push_back({"resources/Anims/Terrorist.json", dumpJson(clipSetJson(infantryClips(true)))});
+  out.push_back({"resources/Anims/Terrorist.json", dumpJson(clipSetJson(onAimingRig(infantryClips(true))))});
   out.push_back({"resources/Anims/Zombie.json", dumpJson(clipSetJson(zombieClips()))});
   out.push_back({"resources/Anims/Boss.json", dumpJson(clipSetJson(bossClips()))});
   out.push_back({"resources/Anims/WeaponArms.json", dumpJson(clipSetJson(weaponArmsClips()))});

@@ -19,10 +19,12 @@ struct Look {
   float hipX = 0.1f;
   bool scarf = false;
   V3 scarfColor{};
-  // The soldier's rig: an aimable upper body (bones::kUpperBody), a rifle with its muzzle flash,
-  // and the gear its two looks wear or leave off.
+  // The riflemen's rig: an aimable upper body (bones::kUpperBody) and a rifle with its muzzle
+  // flash; `gear` tints the belt.
   bool aiming = false;
   V3 gear{};
+  // The soldier's pack, bedroll, bandolier and hat, which its two looks wear or leave off.
+  bool kit = false;
 };
 
 Look lookOf(const std::string& rig) {
@@ -33,6 +35,7 @@ Look lookOf(const std::string& rig) {
            {0.95f, 0.82f, 0.7f},
            {0.3f, 0.27f, 0.22f}};
     l.aiming = true;
+    l.kit = true;
     l.gear = {0.26f, 0.28f, 0.19f};
     return l;
   }
@@ -44,6 +47,8 @@ Look lookOf(const std::string& rig) {
            {0.15f, 0.14f, 0.13f}};
     l.scarf = true;
     l.scarfColor = {0.7f, 0.1f, 0.08f};
+    l.aiming = true;  // a rifleman too: it aims its upper body as the soldier does
+    l.gear = {0.12f, 0.11f, 0.1f};
     return l;
   }
   // Torn clothes: the forearms are bare skin.
@@ -170,7 +175,7 @@ json humanoidTemplate(const std::string& rig) {
     scarf["scale"] = vec({0.2f, 0.07f, 0.2f});
     neck["children"].push_back(std::move(scarf));
   }
-  if (l.aiming)  // the second look's wide-brimmed hat, off unless a template wears it
+  if (l.kit)  // the second look's wide-brimmed hat, off unless a template wears it
     head["children"].push_back(
         gearPiece("Boonie", {0.0f, 0.235f, -0.005f}, {0.44f, 0.025f, 0.44f}, "cylinder", l.gear, {}, false));
   neck["children"].push_back(std::move(head));
@@ -178,7 +183,7 @@ json humanoidTemplate(const std::string& rig) {
   chest["children"].push_back(std::move(neck));
   chest["children"].push_back(arm("Left", -l.shoulderX, l));
   chest["children"].push_back(arm("Right", l.shoulderX, l));
-  if (l.aiming) {
+  if (l.kit) {
     // A field pack with a bedroll on top (worn by default), and a bandolier across the chest.
     chest["children"].push_back(
         gearPiece("Pack", {0.0f, -0.05f, -0.26f}, {0.34f, 0.4f, 0.18f}, "box", l.gear));
