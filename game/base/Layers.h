@@ -9,5 +9,8 @@ inline constexpr int kDefault = 0;
 inline constexpr int kPlayerShot = 8;
 // Enemy projectiles: kept out of the soldiers' sight line, as the player's shots are.
 inline constexpr int kEnemyShot = 9;
+// The boss's pumpkins: a volley may start several in one spot, so the boss switches this layer
+// off against itself; kept out of its sight line like the other shots.
+inline constexpr int kBossShot = 10;
 
 }  // namespace game::layers

@@ -1,12 +1,14 @@
 #include "game/enemies/Types.h"
 
 #include "game/enemies/AI.h"
+#include "game/enemies/AIBigBoss.h"
 #include "game/enemies/BulletEnemy.h"
 
 namespace game {
 
 void registerEnemyTypes() {
   AI::staticType();
+  AIBigBoss::staticType();
   BulletEnemy::staticType();
 }
 
