@@ -216,6 +216,10 @@ void AIBigBoss::onDisable() {
   if (hBar) hBar->setActive(false);  // no bar floats over a boss that is not there
 }
 
+void AIBigBoss::onDestroy() {
+  if (hBar) world().destroy(*hBar);  // it hangs on the HUD, not below the boss
+}
+
 void AIBigBoss::onStart() {
   if (!player_) findPlayer();  // the player may come later in the scene than the boss
 }
@@ -239,12 +243,14 @@ float AIBigBoss::flatDistanceTo(const dl::Vec3& p) const {
 }
 
 bool AIBigBoss::hasPatrolPoint() const {
-  return std::any_of(patrolPos.begin(), patrolPos.end(), [](const dl::SceneObject* p) { return p != nullptr; });
+  return std::any_of(patrolPos.begin(), patrolPos.end(),
+                     [](const dl::SceneObject* p) { return p != nullptr; });
 }
 
 dl::Vec3 AIBigBoss::randomPatrolPoint() const {
   if (patrolPos.empty()) return transform().position();
-  const dl::SceneObject* p = patrolPos[static_cast<std::size_t>(dl::Random::range(0, static_cast<int>(patrolPos.size()) - 1))];
+  const dl::SceneObject* p =
+      patrolPos[static_cast<std::size_t>(dl::Random::range(0, static_cast<int>(patrolPos.size()) - 1))];
   return p ? p->transform().position() : transform().position();
 }
 
@@ -252,8 +258,8 @@ bool AIBigBoss::CanSeeTarget() const {
   if (!player_ || !target || !lookPos) return false;
   dl::PhysicsWorld* physics = world().service<dl::PhysicsWorld>();
   if (!physics) return false;
-  const auto hit =
-      physics->linecast(lookPos->transform().position(), target->position(), static_cast<dl::LayerMask>(layerMask));
+  const auto hit = physics->linecast(lookPos->transform().position(), target->position(),
+                                     static_cast<dl::LayerMask>(layerMask));
   return hit && hit->transform == target;
 }
 
@@ -426,8 +432,9 @@ void AIBigBoss::damage(int dam) {
   if (hpp > 0) {
     Static::score += hitScore;
     writeScore();
-    showText(transform().position(), fmt::format(chinese() ? "+{} 分数" : "+{} point", hitScore), hitTextSeconds,
-             nullptr);
+    showText(transform().position(),
+             chinese() ? fmt::format("+{} 分数", hitScore) : fmt::format("+{} point", hitScore),
+             hitTextSeconds, nullptr);
     return;
   }
   die();
@@ -438,7 +445,8 @@ void AIBigBoss::writeScore() const {
     CNController::textScore->text = fmt::format("{}{}", chinese() ? "分数：" : "Score : ", Static::score);
 }
 
-void AIBigBoss::showText(const dl::Vec3& at, const std::string& str, float seconds, const dl::Color* colour) const {
+void AIBigBoss::showText(const dl::Vec3& at, const std::string& str, float seconds,
+                         const dl::Color* colour) const {
   ObjectPooler* pool = ObjectPooler::SharedInstance;
   dl::SceneObject* o = pool ? pool->GetPooledObject(pool::kTextEffect) : nullptr;
   if (!o) return;
@@ -478,8 +486,8 @@ void AIBigBoss::die() {
 
   Static::numKilledEnemy += 1;
   if (CNController::textEnemy)
-    CNController::textEnemy->text = fmt::format("{}{}/{}", chinese() ? "击败数：" : "Killed : ", Static::numKilledEnemy,
-                                                EndlessTally::totalEnemy);
+    CNController::textEnemy->text = fmt::format(
+        "{}{}/{}", chinese() ? "击败数：" : "Killed : ", Static::numKilledEnemy, EndlessTally::totalEnemy);
 
   dl::SceneObject* spawner = world().find(kSpawnerName);
   if (!spawner) {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -39,13 +38,13 @@ class AIBigBoss : public dl::Behaviour {
     GOTOLASTPOSTARGET = 4,  // running on the agent to a point, not looking out on the way
   };
 
-  int hp = 200;  // base hit points; each activation adds hpPerLevel a level
-  int hpp = 0;   // hit points left
+  int hp = 200;           // base hit points; each activation adds hpPerLevel a level
+  int hpp = 0;            // hit points left
   std::string explosion;  // template path; kept for data, the slam takes its blast from the pool
   dl::Animation* anim = nullptr;
   dl::NavAgent* agent = nullptr;
   dl::Transform* mTransform = nullptr;
-  std::string deadBody;  // template of the body left where it died
+  std::string deadBody;             // template of the body left where it died
   dl::Transform* target = nullptr;  // the player's
   dl::RigidBody* rig = nullptr;
   std::vector<dl::SceneObject*> patrolPos;
@@ -57,7 +56,7 @@ class AIBigBoss : public dl::Behaviour {
   dl::Vec3 lastPos{0.0f};
   dl::SphereCollider* sphereCollider = nullptr;  // on while it charges
   STATEBOSS state = STATEBOSS::IDLE;
-  float distance = 0.0f;  // horizontal, to the player, as of this frame
+  float distance = 0.0f;   // horizontal, to the player, as of this frame
   bool attacking = false;  // a ground slam runs
   dl::Vec3 targetRandom{0.0f};
   float time = 0.0f;  // idle, lost-sight and throw timer
@@ -72,8 +71,8 @@ class AIBigBoss : public dl::Behaviour {
   float idleSightRange = 30.0f;
   float walkSightRange = 25.0f;
   float idleSeconds = 5.0f;
-  float walkSpeed = 4.0f;    // the agent's, to a patrol point
-  float chargeSpeed = 3.0f;  // own steps while charging
+  float walkSpeed = 4.0f;       // the agent's, to a patrol point
+  float chargeSpeed = 3.0f;     // own steps while charging
   float stuckDistance = 0.04f;  // less than this in a frame counts as standing still
   float stuckSeconds = 2.0f;
   float arriveDistance = 1.0f;
@@ -94,9 +93,9 @@ class AIBigBoss : public dl::Behaviour {
   int killScore = 200;
   int coinsPerLevel = 60;
   int coinsBase = 300;
-  float barRaise = 8.0f;     // the bar follows this point above its feet
+  float barRaise = 8.0f;  // the bar follows this point above its feet
   float barMaxDepth = 40.0f;
-  float barSizeAt = 10.0f;   // full size at this depth
+  float barSizeAt = 10.0f;  // full size at this depth
   float hitTextSeconds = 1.2f;
   float killTextSeconds = 3.6f;
   float rewardTextSeconds = 5.6f;
@@ -121,6 +120,7 @@ class AIBigBoss : public dl::Behaviour {
   void onCreate() override;
   void onEnable() override;
   void onDisable() override;
+  void onDestroy() override;
   void onStart() override;
   void onFrame() override;
 

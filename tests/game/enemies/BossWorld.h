@@ -45,7 +45,8 @@ class BossWorld : public SoldierWorld {
   std::vector<dl::SceneObject*> pooled(std::string_view tag, bool activeOnly = true) const;
   CNController& controller() const;
 
-  dl::DeviceClock clock = dl::DeviceClock::virtualAt(dl::toLocalSeconds(dl::LocalDateTime{2026, 12, 22, 10, 0, 0}));
+  dl::DeviceClock clock =
+      dl::DeviceClock::virtualAt(dl::toLocalSeconds(dl::LocalDateTime{2026, 12, 22, 10, 0, 0}));
   std::vector<dl::SceneObject*> patrol;
 };
 

@@ -75,7 +75,8 @@ void BossWorld::TearDown() {
 void BossWorld::field() {
   floor();
   bake();
-  for (const dl::Vec3& p : {dl::Vec3(-20, 0, -20), dl::Vec3(20, 0, -20), dl::Vec3(-20, 0, 20), dl::Vec3(20, 0, 20)}) {
+  for (const dl::Vec3& p :
+       {dl::Vec3(-20, 0, -20), dl::Vec3(20, 0, -20), dl::Vec3(-20, 0, 20), dl::Vec3(20, 0, 20)}) {
     dl::SceneObject& o = world.createObject("PatrolPoint");
     o.transform().setPosition(p);
     patrol.push_back(&o);
@@ -178,9 +179,8 @@ TEST_F(BossTemplates, TheBossCarriesWhatItsBehaviourNeeds) {
   // A bigger dot than a regular enemy's, in another colour.
   dl::MinimapMarker* marker = proto->getComponent<dl::MinimapMarker>();
   ASSERT_NE(marker, nullptr);
-  const dl::MinimapMarker plain;
-  EXPECT_GT(marker->size, plain.size);
-  EXPECT_NE(marker->color, plain.color);
+  EXPECT_GT(marker->size, 1.0f);
+  EXPECT_GT(glm::length(marker->color - dl::Color(0.9f, 0.15f, 0.1f, 1.0f)), 0.3f) << "not the enemies' red";
 }
 
 TEST_F(BossTemplates, ThePumpkinIsAnEnemyShell) {
@@ -230,7 +230,7 @@ TEST_F(BossTemplates, TheDeadBodyOnlyLies) {
   ASSERT_NE(anim, nullptr);
   EXPECT_FALSE(anim->playAutomatically) << "a standing clip would lift the pose";
   // Lying: the rig's up is horizontal.
-  const dl::Transform& body = proto->transform().child(0)->transform();
+  const dl::Transform& body = *proto->transform().child(0);
   EXPECT_NEAR(std::abs(glm::dot(body.localRotation() * dl::Vec3(0, 1, 0), dl::Vec3(0, 1, 0))), 0.0f, 1e-4f);
 }
 
@@ -251,7 +251,8 @@ struct IdleSightCase {
 };
 
 TEST_F(BossSight, AnIdleBossSeesUpToThirtyMetresAndLaughs) {
-  for (const IdleSightCase c : {IdleSightCase{28.0f, true}, IdleSightCase{29.5f, true}, IdleSightCase{30.5f, false}}) {
+  for (const IdleSightCase c :
+       {IdleSightCase{28.0f, true}, IdleSightCase{29.5f, true}, IdleSightCase{30.5f, false}}) {
     SCOPED_TRACE(c.metres);
     AIBigBoss& b = boss({0.0f, 0.0f, 0.0f});
     movePlayer({0.0f, 0.0f, c.metres});
@@ -267,7 +268,11 @@ TEST_F(BossSight, AnIdleBossSeesUpToThirtyMetresAndLaughs) {
 
 TEST_F(BossSight, AWalkingBossNeedsTheCloserRangeAndDoesNotLaugh) {
   AIBigBoss& b = boss({0.0f, 0.0f, 0.0f});
-  ASSERT_TRUE(runUntil([&] { return b.state == STATEBOSS::WALK && flatDistance(b.targetRandom, b.transform().position()) > 8.0f; }, 60.0))
+  ASSERT_TRUE(runUntil(
+      [&] {
+        return b.state == STATEBOSS::WALK && flatDistance(b.targetRandom, b.transform().position()) > 8.0f;
+      },
+      60.0))
       << "never set out for a patrol point";
   const int laughs = played("Sounds/BossLaugh");
   for (float metres : {28.0f, 26.0f, 25.5f}) {
@@ -368,7 +373,9 @@ TEST_F(BossDamage, DamageEqualToTheHitPointsLeftKills) {
     ASSERT_TRUE(untilCharging(b));
     hit(b, b.hpp - c.belowFull);
     EXPECT_EQ(b.object().activeSelf(), !c.dies);
-    if (!c.dies) EXPECT_EQ(b.hpp, 1);
+    if (!c.dies) {
+      EXPECT_EQ(b.hpp, 1);
+    }
     world.destroy(b.object());
     movePlayer({0.0f, 0.0f, -45.0f});
     frame();
@@ -399,7 +406,7 @@ TEST_F(BossBar, HangsUnderTheHudsFirstChildAndStartsHidden) {
 
 TEST_F(BossBar, OnLevelThreeAFreshBossIsFullAndHalfAfterFourHundred) {
   Static::level = 3;
-  AIBigBoss& b = boss({0.0f, 0.0f, 30.0f}, 180.0f);  // facing the player
+  AIBigBoss& b = boss({0.0f, 0.0f, 25.0f}, 180.0f);  // facing the player
   frame();
   EXPECT_EQ(b.hpp, 800);
   EXPECT_EQ(fill(b).localScale().x, 1.0f);
@@ -419,8 +426,9 @@ struct BarDepthCase {
 TEST_F(BossBar, ShowsOnlyBetweenTheCameraAndFortyMetresSizedByDepth) {
   const dl::Camera* cam = dl::Camera::main(world);
   ASSERT_NE(cam, nullptr);
-  for (const BarDepthCase c : {BarDepthCase{10.0f, true}, BarDepthCase{20.0f, true}, BarDepthCase{39.5f, true},
-                               BarDepthCase{40.5f, false}, BarDepthCase{-10.0f, false}}) {
+  for (const BarDepthCase c :
+       {BarDepthCase{10.0f, true}, BarDepthCase{20.0f, true}, BarDepthCase{39.5f, true},
+        BarDepthCase{40.5f, false}, BarDepthCase{-10.0f, false}}) {
     SCOPED_TRACE(c.bossZ);
     // Facing away, so it neither sees the player nor moves.
     AIBigBoss& b = boss({0.0f, 0.0f, c.bossZ}, c.bossZ > 0.0f ? 0.0f : 180.0f);
@@ -492,6 +500,7 @@ TEST_F(BossSlam, HurtsAPlayerWithinFiveMetresWhenTheJumpEnds) {
     EXPECT_GT(top, 1.5f) << "the jump leaves the ground";
     EXPECT_LT(b.transform().position().y, 0.5f) << "and lands about when the blow falls";
     EXPECT_TRUE(b.attacking);
+    playerBesideBoss(b, 20.0f);  // out of reach of the next slam
     seconds(0.64);
     EXPECT_FALSE(b.attacking) << "0.6 s later another slam may start";
     world.destroy(b.object());
@@ -582,11 +591,14 @@ TEST_F(BossVolley, EachPumpkinLeavesBesideTheEyesPushedAtThePlayer) {
     const dl::Vec3 force = (body.velocity - dl::Vec3(0.0f, -9.81f, 0.0f) * dt) * body.mass / dt;
     const dl::Vec3 push = force - dl::Vec3(0.0f, 150.0f, 0.0f);
     EXPECT_NEAR(glm::length(push), 320.0f, 0.5f);
-    // The push points at the player moved by up to 2 m sideways and 0 to 3 m up.
+    // It points at the player moved by whole metres: -2..2 sideways, 0..3 up.
     const dl::Vec3 dir = glm::normalize(push);
-    const dl::Vec3 nearest = from[i] + dir * glm::dot(player - from[i], dir);
-    const dl::Vec3 off = nearest - player;
-    EXPECT_LE(glm::length(off - dl::Vec3(0.0f, 1.5f, 0.0f)), std::sqrt(2.0f * 2.0f * 2.0f + 1.5f * 1.5f) + 0.01f);
+    int aims = 0;
+    for (int x = -2; x <= 2; ++x)
+      for (int y = 0; y <= 3; ++y)
+        for (int z = -2; z <= 2; ++z)
+          aims += glm::length(glm::normalize(player + dl::Vec3(x, y, z) - from[i]) - dir) < 2e-3f ? 1 : 0;
+    EXPECT_GE(aims, 1);
   }
 }
 
@@ -624,10 +636,10 @@ struct DeathTextCase {
 
 TEST_F(BossDeath, OnLevelSixItPaysAndReportsToTheSpawner) {
   for (const DeathTextCase c :
-       {DeathTextCase{Language::English, "Big Monster killed !!!\n+200 point\n Reward 660 coins", "Reward 660 coins",
-                      "Score : 230", "Killed : 4/7"},
-        DeathTextCase{Language::Chinese, "击败恐怖分子头目 !!!\n+200 分数\n 获得 660 积分", "获得 660 积分", "分数：230",
-                      "击败数：4/7"}}) {
+       {DeathTextCase{Language::English, "Big Monster killed !!!\n+200 point\n Reward 660 coins",
+                      "Reward 660 coins", "Score : 230", "Killed : 4/7"},
+        DeathTextCase{Language::Chinese, "击败恐怖分子头目 !!!\n+200 分数\n 获得 660 积分", "获得 660 积分",
+                      "分数：230", "击败数：4/7"}}) {
     SCOPED_TRACE(static_cast<int>(c.language));
     LanguageManager::mLanguage = c.language;
     Static::level = 6;
