@@ -12,5 +12,8 @@ inline constexpr int kEnemyShot = 9;
 // The maps' ground, walls and houses: the map generator's terrain layer, the default one unless
 // a map says otherwise. Enemies that walk on their own feet keep them on it.
 inline constexpr int kTerrain = kDefault;
+// The boss's pumpkins: a volley may start several in one spot, so the boss switches this layer
+// off against itself; kept out of its sight line like the other shots.
+inline constexpr int kBossShot = 10;
 
 }  // namespace game::layers

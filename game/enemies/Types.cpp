@@ -1,6 +1,7 @@
 #include "game/enemies/Types.h"
 
 #include "game/enemies/AI.h"
+#include "game/enemies/AIBigBoss.h"
 #include "game/enemies/AITerroist.h"
 #include "game/enemies/AIZombie.h"
 #include "game/enemies/BulletEnemy.h"
@@ -9,6 +10,7 @@ namespace game {
 
 void registerEnemyTypes() {
   AI::staticType();
+  AIBigBoss::staticType();
   BulletEnemy::staticType();
   AITerroist::staticType();
   AIZombie::staticType();
