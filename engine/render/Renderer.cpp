@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MinimapMarker.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/TrailRenderer.h"
@@ -88,6 +89,7 @@ void Renderer::adoptLiveComponents() {
   adopt(static_cast<MeshRenderer*>(nullptr));
   adopt(static_cast<ParticleSystem*>(nullptr));
   adopt(static_cast<TrailRenderer*>(nullptr));
+  adopt(static_cast<MinimapMarker*>(nullptr));
 }
 
 void Renderer::applySceneSettings(const Scene& scene) {
@@ -111,6 +113,8 @@ void Renderer::objectDestroyed(World&, SceneObject& object) {
       registry_.remove(*p);
     else if (auto* t = dynamic_cast<TrailRenderer*>(c.get()))
       registry_.remove(*t);
+    else if (auto* mm = dynamic_cast<MinimapMarker*>(c.get()))
+      registry_.remove(*mm);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Minimap.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -26,6 +27,7 @@ void registerUiTypes() {
   Graphic::staticType();
   Text::staticType();
   Image::staticType();
+  Minimap::staticType();
   Selectable::staticType();
   Button::staticType();
   Toggle::staticType();
