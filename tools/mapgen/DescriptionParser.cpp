@@ -553,6 +553,37 @@ void readSpawner(const Obj& top, MapDescription& m) {
   s.components = readComponents(o, "components");
 }
 
+// A template path as the engine looks it up: names of letters, digits, '_' and '-' joined by '/'.
+void readPool(const Obj& top, MapDescription& m) {
+  if (!top.has("pool")) return;
+  const std::string path = top.str("pool", m.pool);
+  bool good = !path.empty() && path.size() <= 128 && path.front() != '/' && path.back() != '/' &&
+              path.find("//") == std::string::npos;
+  for (char ch : path)
+    good = good && (std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-' || ch == '/');
+  if (!good)
+    fail(top.at("pool"),
+         "expected a template path such as \"Match/PoolEndless\" (names of letters, digits, "
+         "'_' and '-' joined by '/'), found \"" +
+             path.substr(0, 64) + "\"");
+  m.pool = path;
+}
+
+void readBoss(const Obj& top, MapDescription& m) {
+  if (!top.has("boss")) return;
+  Obj o(top.get("boss"), top.at("boss"), {"position", "rotation", "patrol"});
+  Boss& b = m.boss;
+  b.present = true;
+  b.source = o.pointer();
+  b.position = o.vec2("position", -kFar, kFar);
+  b.rotation = o.num("rotation", 0, -360, 360);
+  const json& patrol = list(o, "patrol", true);
+  if (patrol.size() < 2)
+    fail(o.at("patrol"), "expected at least two patrol points, found " + std::to_string(patrol.size()));
+  for (std::size_t i = 0; i < patrol.size(); ++i)
+    b.patrol.push_back(readPoint(patrol[i], itemPointer(o, "patrol", i)));
+}
+
 void readMarkers(const Obj& top, MapDescription& m) {
   m.playerStart =
       readPlayerStart(top.required("playerStart", "an object with position"), top.at("playerStart"));
@@ -592,11 +623,13 @@ void readMarkers(const Obj& top, MapDescription& m) {
 }
 
 void readDescription(const json& j, MapDescription& m) {
-  Obj top(j, "", {"settings",   "sun",       "ground",  "terrainLayer",    "compound",   "houses",
-                  "walls",      "crates",    "barrels", "trees",           "fountains",  "paths",
-                  "vehicles",   "rubble",    "lamps",   "fires",           "pits",       "playerStart",
-                  "spawnNodes", "waypoints", "pickups", "practiceTargets", "courtyards", "sightLines",
-                  "lossVolume", "spawner",   "extras"});
+  Obj top(
+      j, "",
+      {"settings",        "sun",        "ground",     "terrainLayer", "compound",   "houses",    "walls",
+       "crates",          "barrels",    "trees",      "fountains",    "paths",      "vehicles",  "rubble",
+       "lamps",           "fires",      "pits",       "playerStart",  "spawnNodes", "waypoints", "pickups",
+       "practiceTargets", "courtyards", "sightLines", "lossVolume",   "spawner",    "pool",      "boss",
+       "extras"});
   if (top.has("settings")) {
     if (!top.get("settings").is_object())
       fail(top.at("settings"), "expected an object, found " + dl::describeJson(top.get("settings")));
@@ -639,6 +672,8 @@ void readDescription(const json& j, MapDescription& m) {
     m.lossVolume.components = readComponents(o, "components");
   }
   readSpawner(top, m);
+  readPool(top, m);
+  readBoss(top, m);
   const json& extras = list(top, "extras", false);
   for (std::size_t i = 0; i < extras.size(); ++i) {
     if (!extras[i].is_object())

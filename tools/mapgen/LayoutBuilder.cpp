@@ -380,6 +380,31 @@ struct Builder {
     return root;
   }
 
+  // Plain markers the boss walks between; its template's patrol list points at them by path.
+  SceneNode bossPatrol() const {
+    SceneNode root = group("BossPatrol");
+    for (std::size_t i = 0; i < map.boss.patrol.size(); ++i) {
+      SceneNode n = group("Point" + std::to_string(i + 1));
+      n.position = V3{map.boss.patrol[i].position.x, 0, map.boss.patrol[i].position.z};
+      n.source = map.boss.patrol[i].source;
+      n.keepEmpty = true;
+      root.children.push_back(n);
+    }
+    return root;
+  }
+
+  SceneNode boss() const {
+    if (!map.boss.present) return SceneNode{};
+    SceneNode n = templateInstance("Enemies/BigBoss", "BigBoss", map.boss.position, map.boss.rotation);
+    n.source = map.boss.source;
+    nlohmann::ordered_json points = nlohmann::ordered_json::array();
+    for (std::size_t i = 0; i < map.boss.patrol.size(); ++i)
+      points.push_back("BossPatrol/Point" + std::to_string(i + 1));
+    n.overrides.push_back(
+        nlohmann::ordered_json{{"component", "AIBigBoss"}, {"fields", {{"patrolPos", points}}}});
+    return n;
+  }
+
   SceneNode lossVolume() const {
     const LossVolume& l = map.lossVolume;
     SceneNode n = group("LossVolume");
@@ -490,6 +515,7 @@ Layout buildLayout(const MapDescription& map) {
   add(buildPits(map));
   add(b.spawnPoints());
   add(b.waypoints());
+  add(b.bossPatrol());
   add(b.lossVolume());
   add(b.spawner());
   SceneNode player =
@@ -498,8 +524,9 @@ Layout buildLayout(const MapDescription& map) {
   player.source = map.playerStart.source;
   add(player);
   add(b.templateInstance("Match/Canvas", "Canvas", V2{}, 0));
-  add(b.templateInstance("Match/Pool", "", V2{}, 0));
+  add(b.templateInstance(map.pool, "", V2{}, 0));
   add(b.templateInstance("Match/AudioEffect", "AudioEffect", V2{}, 0));
+  add(b.boss());
   add(b.pickups());
   add(b.practiceTargets());
   out.extras = map.extras;

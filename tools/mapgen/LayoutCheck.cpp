@@ -197,6 +197,31 @@ std::optional<MapError> checkLayout(const MapDescription& map, const Layout& lay
                                      pit.source + "; keep " + fixed(clearance) + " m clear"};
     }
   }
+  if (map.boss.present) {
+    std::vector<std::pair<std::string, V2>> spots{{map.boss.source + "/position", map.boss.position}};
+    for (const Spot& s : map.boss.patrol) spots.emplace_back(s.source, s.position);
+    for (const auto& [pointer, p] : spots) {
+      if (!inside.contains(p))
+        return MapError{pointer, "(" + fixed(p.x) + ", " + fixed(p.z) + ") is not inside the compound with " +
+                                     fixed(clearance) + " m to spare (" + inside.text() + ")"};
+      // The boss is taller and wider than a soldier: a porch roof or a doorway stops it.
+      for (const Box& b : boxes) {
+        if (b.bottom() >= kBossHeight || b.top() <= 0.05) continue;
+        const double d = footprintDistance(b, p);
+        if (d < kBossClearance)
+          return MapError{pointer, "(" + fixed(p.x) + ", " + fixed(p.z) + ") is " +
+                                       (d == 0.0 ? std::string("inside ") : fixed(d) + " m from ") +
+                                       label(b) + "; the boss needs " + fixed(kBossClearance) + " m clear"};
+      }
+      for (const Pit& pit : map.pits) {
+        const double d = footprintDistance(holeColumn(pit), p);
+        if (d < kBossClearance)
+          return MapError{pointer, "(" + fixed(p.x) + ", " + fixed(p.z) + ") is " +
+                                       (d == 0.0 ? std::string("in ") : fixed(d) + " m from ") + "the pit " +
+                                       pit.source + "; the boss needs " + fixed(kBossClearance) + " m clear"};
+      }
+    }
+  }
   for (const SightLine& l : map.sightLines) {
     const V3 eye{l.from.x, kSightEye, l.from.z}, body{l.to.x, kSightTarget, l.to.z};
     for (const Box& b : boxes)

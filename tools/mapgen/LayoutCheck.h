@@ -21,6 +21,10 @@ double markerClearance(const MapDescription& map);
 // Heights of a sight line's ends: a soldier's eye over `from`, a player's body over `to`.
 inline constexpr double kSightEye = 2.5;
 inline constexpr double kSightTarget = 1.25;
+// The boss stands 2.6 m tall: its start and patrol points keep this much open ground round
+// them under anything lower than its head.
+inline constexpr double kBossHeight = 2.6;
+inline constexpr double kBossClearance = 1.5;
 
 // The first problem found, naming the description entry at fault.
 std::optional<MapError> checkLayout(const MapDescription& map, const Layout& layout);

@@ -209,6 +209,16 @@ struct Spot {
   std::string source;
 };
 
+// The boss of an endless map: where it stands when a boss level begins and the points it
+// walks between. Its template takes the patrol points as references to marker objects.
+struct Boss {
+  bool present = false;
+  V2 position;
+  double rotation = 0.0;
+  std::vector<Spot> patrol;
+  std::string source;
+};
+
 struct Pickup {
   std::string kind;  // one of pickupKinds()
   V2 position;
@@ -265,6 +275,9 @@ struct MapDescription {
   std::vector<SightLine> sightLines;
   LossVolume lossVolume;
   Spawner spawner;
+  // The object pool's template: the mission pool, or the endless one with the enemies in it.
+  std::string pool = "Match/Pool";
+  Boss boss;
   std::vector<nlohmann::ordered_json> extras;
 };
 

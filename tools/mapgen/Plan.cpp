@@ -117,6 +117,8 @@ std::string planText(const MapDescription& map, const Layout& layout) {
   for (const Spot& s : map.spawnNodes) mark(s.position, 'S');
   for (const Pickup& p : map.pickups) mark(p.position, '+');
   for (const Spot& s : map.practiceTargets) mark(s.position, 't');
+  for (const Spot& s : map.boss.patrol) mark(s.position, 'p');
+  if (map.boss.present) mark(map.boss.position, 'K');
   mark(map.playerStart.position, 'P');
 
   std::string out;
@@ -133,7 +135,7 @@ std::string planText(const MapDescription& map, const Layout& layout) {
   out +=
       "# ring wall  = garden wall  - low wall  H house  B block  o open house  R ruin  c crate  b barrel\n"
       "T tree  F fountain  v vehicle  r rubble  l lamp  f fire  ~ water  x pit  : sight line\n"
-      "P player start  S spawn node  w waypoint  + pickup  t practice target\n";
+      "P player start  S spawn node  w waypoint  + pickup  t practice target  K boss  p boss patrol\n";
   return out;
 }
 

@@ -48,6 +48,7 @@ struct SceneNode {
   std::vector<nlohmann::ordered_json> effects;         // engine components written as they are (particles)
   std::vector<nlohmann::ordered_json> gameComponents;  // copied after the engine's own ones
   std::string templatePath;                            // a template instance when set
+  std::vector<nlohmann::ordered_json> overrides;       // the instance's "overrides", as written
   std::string source;                                  // description entry it came from
   bool keepEmpty = false;  // written even with nothing on it: an object the game looks up by name
   std::vector<SceneNode> children;

@@ -91,6 +91,8 @@ json object(const SceneNode& n, const WriteOptions& o) {
   if (!isOne(n.scale)) j["scale"] = vec(n.scale);
   json comps = components(n, o);
   if (!comps.empty()) j["components"] = comps;
+  // Overrides set fields of the template's own components; a stand-in has none of them.
+  if (instance && !n.overrides.empty()) j["overrides"] = n.overrides;
   if (!n.children.empty()) {
     json kids = json::array();
     for (const SceneNode& c : n.children) kids.push_back(object(c, o));

@@ -74,8 +74,28 @@ TEST(CommittedScene, HoldsTheMatchTemplatesUnderTheirNames) {
       EXPECT_EQ(o->value("template", ""), path) << m.name;
     }
     int pools = 0;
-    for (const json& o : m.scene["objects"]) pools += o.value("template", "") == "Match/Pool";
+    for (const json& o : m.scene["objects"]) pools += o.value("template", "") == m.map.pool;
     EXPECT_EQ(pools, 1) << m.name;
+
+    const json* boss = root(m.scene, "BigBoss");
+    const json* patrol = root(m.scene, "BossPatrol");
+    if (!m.map.boss.present) {
+      EXPECT_EQ(boss, nullptr) << m.name;
+      EXPECT_EQ(patrol, nullptr) << m.name;
+    } else {
+      ASSERT_NE(boss, nullptr) << m.name;
+      EXPECT_EQ(boss->value("template", ""), "Enemies/BigBoss") << m.name;
+      expectAt(*boss, m.map.boss.position, m.map.boss.rotation, m.name + " boss");
+      ASSERT_NE(patrol, nullptr) << m.name;
+      ASSERT_EQ((*patrol)["children"].size(), m.map.boss.patrol.size()) << m.name;
+      const json& refs = (*boss)["overrides"][0]["fields"]["patrolPos"];
+      ASSERT_EQ(refs.size(), m.map.boss.patrol.size()) << m.name;
+      for (std::size_t i = 0; i < m.map.boss.patrol.size(); ++i) {
+        const json& point = (*patrol)["children"][i];
+        expectAt(point, m.map.boss.patrol[i].position, 0.0, m.map.boss.patrol[i].source);
+        EXPECT_EQ(refs[i], "BossPatrol/" + point["name"].get<std::string>()) << m.name;
+      }
+    }
 
     const json* pickups = root(m.scene, "Pickups");
     if (m.map.pickups.empty()) {
@@ -102,8 +122,9 @@ TEST(CommittedScene, HoldsTheMatchTemplatesUnderTheirNames) {
 }
 
 TEST(CommittedScene, NamesOnlyTheTemplatesTheGameProvides) {
-  std::set<std::string> known{"Match/Player", "Match/Canvas", "Match/Pool", "Match/AudioEffect",
-                              "Match/PracticeTarget"};
+  std::set<std::string> known{"Match/Player",      "Match/Canvas",      "Match/Pool",
+                              "Match/PoolEndless", "Match/AudioEffect", "Match/PracticeTarget",
+                              "Enemies/BigBoss"};
   for (const std::string& kind : pickupKinds()) known.insert("Items/" + kind);
   for (const CommittedMap& m : committedMaps()) {
     std::vector<const json*> stack;

@@ -57,6 +57,15 @@ TEST(LayoutCheck, RefusesLayoutsThatWouldNotPlay) {
       {"wider agents keep markers farther out",
        R"([{"op": "add", "path": "/settings", "value": {"navAgentRadius": 1.5}}])", "/waypoints/0",
        "keep 1.80 m clear"},
+      {"boss patrol point where a soldier would still fit",
+       R"([{"op": "add", "path": "/boss", "value": {"position": [0, -2], "patrol": [[4, -2], [-10, 4.4]]}}])",
+       "/boss/patrol/1", "is 1.10 m from /houses/0 (Houses/A/Body); the boss needs 1.50 m clear"},
+      {"boss starting in the fountain",
+       R"([{"op": "add", "path": "/boss", "value": {"position": [0, 4], "patrol": [[4, -2], [-4, -2]]}}])",
+       "/boss/position", "/fountains/0 (Fountains/Fountain1/"},
+      {"boss patrol outside the walls",
+       R"([{"op": "add", "path": "/boss", "value": {"position": [0, -2], "patrol": [[4, -2], [0, 25]]}}])",
+       "/boss/patrol/1", "is not inside the compound"},
   };
   for (const BadLayout& c : cases) {
     const Generated g = generateScene(test::patched(c.patch));
@@ -92,6 +101,9 @@ TEST(LayoutCheck, RefusesPitsAndSightLinesThatWouldNotPlay) {
        "/spawnNodes/1", "in the pit /pits/2"},
       {"waypoint on a pit's rim", R"([{"op": "replace", "path": "/waypoints/0", "value": [-8, -12.1]}])",
        "/waypoints/0", "0.40 m from the pit /pits/0; keep 0.80 m clear"},
+      {"boss patrol point by a pit's rim",
+       R"([{"op": "add", "path": "/boss", "value": {"position": [0, 4], "patrol": [[4, 4], [-8, -11.3]]}}])",
+       "/boss/patrol/1", "1.20 m from the pit /pits/0; the boss needs 1.50 m clear"},
       {"sight line through a house", R"([{"op": "replace", "path": "/sightLines/0/to", "value": [15, 12]}])",
        "/sightLines/0", "the sight line 'Across' is blocked by /houses/1 (Houses/Flats/Body)"},
       {"sight line behind a van",

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -142,6 +143,117 @@ TEST_F(TownForms, GeometryOnlyKeepsTheEmptySpawnerAndTheEngineEffects) {
         EXPECT_GT(c["fields"]["range"].get<double>(), 0.0);
       }
   EXPECT_EQ(pointLights, 2);
+}
+
+// An endless map: its own pool template, and the boss with its patrol points.
+class EndlessForms : public ::testing::Test {
+ protected:
+  const std::string description = test::patched(R"([
+    {"op": "add", "path": "/pool", "value": "Match/PoolEndless"},
+    {"op": "add", "path": "/boss", "value": {"position": [4, -2], "rotation": 90,
+                                             "patrol": [[-4, -2], [4, 2], [-2, 12]]}}])");
+};
+
+// The object a scene path names, from the scene's roots down.
+const json* atPath(const json& scene, const std::string& path) {
+  const json* list = &scene["objects"];
+  const json* found = nullptr;
+  std::size_t from = 0;
+  while (from <= path.size()) {
+    const std::size_t slash = std::min(path.find('/', from), path.size());
+    const std::string name = path.substr(from, slash - from);
+    found = nullptr;
+    for (const json& o : *list)
+      if (o.value("name", "") == name) found = &o;
+    if (!found) return nullptr;
+    if (slash == path.size()) return found;
+    if (!found->contains("children")) return nullptr;
+    list = &(*found)["children"];
+    from = slash + 1;
+  }
+  return found;
+}
+
+TEST_F(EndlessForms, TheBossIsATemplateInstanceWhosePatrolPointsAtTheMarkers) {
+  const Generated g = generateScene(description);
+  ASSERT_FALSE(g.error.has_value()) << g.error->message;
+  const json scene = json::parse(g.scene);
+  const auto objects = everyObject(scene);
+  const json* boss = named(objects, "BigBoss");
+  ASSERT_NE(boss, nullptr);
+  EXPECT_EQ(boss->value("template", ""), "Enemies/BigBoss");
+  EXPECT_EQ((*boss)["position"], json::parse("[4, 0, -2]"));
+  EXPECT_EQ((*boss)["rotation"], json::parse("[0, 90, 0]"));
+  ASSERT_TRUE(boss->contains("overrides"));
+  ASSERT_EQ((*boss)["overrides"].size(), 1u);
+  const json& o = (*boss)["overrides"][0];
+  EXPECT_FALSE(o.contains("path"));  // the template's root
+  EXPECT_EQ(o["component"], "AIBigBoss");
+  const json& refs = o["fields"]["patrolPos"];
+  ASSERT_EQ(refs.size(), 3u);
+  const double expected[3][2] = {{-4, -2}, {4, 2}, {-2, 12}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const json* point = atPath(scene, refs[i].get<std::string>());
+    ASSERT_NE(point, nullptr) << refs[i];
+    EXPECT_EQ((*point)["position"], json::array({expected[i][0], 0, expected[i][1]})) << refs[i];
+    EXPECT_FALSE(point->contains("components")) << refs[i];
+  }
+  // The boss comes after every marker it points at, and after the pool.
+  std::vector<std::string> order;
+  for (const json& root : scene["objects"]) order.push_back(root.value("name", root.value("template", "")));
+  const auto index = [&](const std::string& n) {
+    return std::find(order.begin(), order.end(), n) - order.begin();
+  };
+  EXPECT_LT(index("BossPatrol"), index("BigBoss"));
+  EXPECT_LT(index("Match/PoolEndless"), index("BigBoss"));
+}
+
+TEST_F(EndlessForms, ThePoolTemplateIsTheDescriptionsOrTheMissionOne) {
+  const struct {
+    std::string description;
+    const char* pool;
+  } cases[] = {{description, "Match/PoolEndless"}, {test::kBaseMap, "Match/Pool"}};
+  for (const auto& c : cases) {
+    const Generated g = generateScene(c.description);
+    ASSERT_FALSE(g.error.has_value()) << g.error->message;
+    int pools = 0;
+    for (const json* o : everyObject(json::parse(g.scene))) {
+      const std::string t = o->value("template", "");
+      if (t.rfind("Match/Pool", 0) == 0) {
+        ++pools;
+        EXPECT_EQ(t, c.pool);
+      }
+    }
+    EXPECT_EQ(pools, 1) << c.pool;
+  }
+}
+
+TEST_F(EndlessForms, WithoutABossThereIsNoBossNorPatrol) {
+  const Generated g = generateScene(test::kBaseMap);
+  ASSERT_FALSE(g.error.has_value()) << g.error->message;
+  const auto objects = everyObject(json::parse(g.scene));
+  EXPECT_EQ(named(objects, "BigBoss"), nullptr);
+  EXPECT_EQ(named(objects, "BossPatrol"), nullptr);
+}
+
+TEST_F(EndlessForms, GeometryOnlyKeepsTheBossPlaceWithoutItsTemplateParts) {
+  WriteOptions options;
+  options.geometryOnly = true;
+  const Generated g = generateScene(description, options);
+  ASSERT_FALSE(g.error.has_value()) << g.error->message;
+  const json scene = json::parse(g.scene);
+  const auto objects = everyObject(scene);
+  const json* boss = named(objects, "BigBoss");
+  ASSERT_NE(boss, nullptr);
+  EXPECT_FALSE(boss->contains("template"));
+  EXPECT_FALSE(boss->contains("overrides"));
+  EXPECT_NE(named(objects, "PoolEndless"), nullptr);
+  EXPECT_NE(atPath(scene, "BossPatrol/Point3"), nullptr);
+  // And the engine builds it with none of the boss's own types registered.
+  test::GeometryWorld geo(description);
+  EXPECT_TRUE(geo.error.empty()) << geo.error;
+  EXPECT_NE(geo.world.find("BossPatrol/Point2"), nullptr);
+  EXPECT_NE(geo.world.find("BigBoss"), nullptr);
 }
 
 TEST(SceneText, NumbersAreRoundedAndWholeOnesPrintedPlain) {
