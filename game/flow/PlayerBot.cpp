@@ -11,20 +11,31 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/InputDevices.h"
 #include "engine/input/Joystick.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/base/DrawnWeapon.h"
+#include "game/base/Layers.h"
+#include "game/base/Static.h"
 #include "game/base/Tags.h"
+#include "game/base/WeaponSlots.h"
 #include "game/enemies/AI.h"
+#include "game/enemies/AIBigBoss.h"
+#include "game/enemies/AITerroist.h"
 #include "game/match/Hud.h"
+#include "game/match/Item.h"
 
 namespace game {
 
 namespace {
 
-// Sight lines leave out the shot layers (8: the player's, 9: the soldiers') and layer 2.
-constexpr dl::LayerMask kSightMask =
-    dl::kDefaultRaycastLayers & ~((dl::LayerMask{1} << 8) | (dl::LayerMask{1} << 9));
-// Soldiers are aimed at the chest, from their feet.
+// Sight lines leave out the shot layers (the player's, the enemies' and the boss's) and layer 2.
+constexpr dl::LayerMask kSightMask = dl::kDefaultRaycastLayers & ~((dl::LayerMask{1} << layers::kPlayerShot) |
+                                                                   (dl::LayerMask{1} << layers::kEnemyShot) |
+                                                                   (dl::LayerMask{1} << layers::kBossShot));
+// Enemies are aimed at the chest, this high above their feet; the boss stands 2.6 m tall.
 constexpr float kChestHeight = 1.3f;
+constexpr float kBossChestHeight = 1.9f;
 const dl::Vec3 kLeftAxis{-1.0f, 0.0f, 0.0f};  // a positive turn about it raises the view
 
 // Signed angle in degrees of the turn about `axis` that brings `from` onto `to` projected on
@@ -35,14 +46,14 @@ float turnDegrees(const dl::Vec3& from, const dl::Vec3& to, const dl::Vec3& axis
   return glm::degrees(std::atan2(glm::dot(axis, glm::cross(from, onPlane)), glm::dot(from, onPlane)));
 }
 
-bool isOf(const dl::SceneObject* hit, const dl::SceneObject& soldier) {
+bool isOf(const dl::SceneObject* hit, const dl::SceneObject& enemy) {
   for (const dl::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
-    if (&t->object() == &soldier) return true;
+    if (&t->object() == &enemy) return true;
   return false;
 }
 
-dl::Vec3 chestOf(const dl::SceneObject& soldier) {
-  return soldier.transform().position() + dl::Vec3(0.0f, kChestHeight, 0.0f);
+dl::Vec3 above(const dl::SceneObject& o, float height) {
+  return o.transform().position() + dl::Vec3(0.0f, height, 0.0f);
 }
 
 }  // namespace
@@ -77,8 +88,18 @@ void PlayerBot::setFire(bool on) {
   join();
 }
 
+void PlayerBot::setSupply(bool on) {
+  supply_ = on;
+  if (!on && switchHeld_) {
+    if (auto* devices = world_.service<dl::InputDevices>())
+      devices->releaseAction(dl::InputAction::SwitchWeapon);
+    switchHeld_ = false;
+  }
+  join();
+}
+
 void PlayerBot::join() {
-  if ((aim_ || walk_ || fire_) && !joined_) {
+  if ((aim_ || walk_ || fire_ || supply_) && !joined_) {
     world_.addSystem(*this);
     joined_ = true;
   }
@@ -99,6 +120,64 @@ void PlayerBot::pressFire(dl::World& world, bool press) {
   }
 }
 
+std::optional<dl::Vec3> PlayerBot::nearestPickup(dl::World& world, const dl::Vec3& at) const {
+  std::optional<dl::Vec3> best;
+  float bestDistance = pickupReach;
+  world.forEachObject([&](dl::SceneObject& o) {
+    if (!o.getComponent<Item>()) return;
+    const dl::Vec3 p = o.transform().position();
+    const float d = glm::length(p - at);
+    if (d < bestDistance) {
+      best = p;
+      bestDistance = d;
+    }
+  });
+  return best;
+}
+
+void PlayerBot::switchIfEmpty(dl::World& world) {
+  auto* devices = world.service<dl::InputDevices>();
+  if (!devices) return;
+  if (switchHeld_) {
+    devices->releaseAction(dl::InputAction::SwitchWeapon);
+    switchHeld_ = false;
+    return;
+  }
+  // The knife counts as empty while any gun still has rounds: a player draws a gun when he can.
+  const int gun = gunOfSlot(DrawnWeapon::slot);
+  const bool anyRounds =
+      std::any_of(Static::bullet.begin(), Static::bullet.end(), [](int n) { return n > 0; });
+  bool empty = false;
+  if (gun >= 0)
+    empty = Static::bullet[static_cast<std::size_t>(gun)] <= 0;
+  else if (DrawnWeapon::slot == kGrenadeSlot)
+    empty = Static::numGrenade <= 0 || anyRounds;
+  else
+    empty = anyRounds;
+  const double now = world.time().time;
+  if (!empty || now - switchedAt_ < switchSeconds) return;
+  devices->pressAction(dl::InputAction::SwitchWeapon);
+  switchHeld_ = true;
+  switchedAt_ = now;
+}
+
+dl::Vec3 PlayerBot::nextCorner(dl::World& world, const dl::Vec3& from, const dl::Vec3& goal) {
+  constexpr float kReached = 1.0f;  // a corner this close (horizontally) is passed
+  const double now = world.time().time;
+  if (now - plannedAt_ >= replanSeconds || path_.empty()) {
+    plannedAt_ = now;
+    path_.clear();
+    const dl::NavSystem* nav = world.service<dl::NavSystem>();
+    if (const dl::NavMesh* mesh = nav ? nav->navMesh() : nullptr) mesh->findPath(from, goal, path_);
+  }
+  for (const dl::Vec3& c : path_) {
+    dl::Vec3 d = c - from;
+    d.y = 0.0f;
+    if (glm::length(d) > kReached) return c;
+  }
+  return goal;
+}
+
 dl::Vec2 PlayerBot::aimAxes(const dl::Transform& camera, const dl::Vec3& point, float gain) {
   const dl::Quat inverse = glm::inverse(camera.rotation());
   const dl::Vec3 local = inverse * (point - camera.position());
@@ -107,29 +186,40 @@ dl::Vec2 PlayerBot::aimAxes(const dl::Transform& camera, const dl::Vec3& point, 
   return {std::clamp(yaw * gain, -1.0f, 1.0f), std::clamp(pitch * gain, -1.0f, 1.0f)};
 }
 
-dl::SceneObject* PlayerBot::pickTarget(dl::World& world, const dl::Vec3& eye) {
+void PlayerBot::gatherEnemies(dl::World& world) {
+  enemies_.clear();
+  world.forEachObject([&](dl::SceneObject& o) {
+    if (const AI* soldier = o.getComponent<AI>()) {
+      if (soldier->state != AI::State::DEAD) enemies_.push_back({&o, above(o, kChestHeight)});
+    } else if (const AITerroist* t = o.getComponent<AITerroist>()) {  // zombies too
+      if (t->state != AITerroist::State::DEAD) enemies_.push_back({&o, above(o, kChestHeight)});
+    } else if (const AIBigBoss* boss = o.getComponent<AIBigBoss>()) {
+      if (boss->hpp > 0) enemies_.push_back({&o, above(o, kBossChestHeight)});
+    }
+  });
+}
+
+const PlayerBot::Enemy* PlayerBot::pickTarget(dl::World& world, const dl::Vec3& eye) {
+  gatherEnemies(world);
   dl::PhysicsWorld* physics = world.service<dl::PhysicsWorld>();
-  dl::SceneObject* nearestSeen = nullptr;
-  dl::SceneObject* nearest = nullptr;
+  const Enemy* nearestSeen = nullptr;
+  const Enemy* nearest = nullptr;
   float bestSeen = 0.0f;
   float best = 0.0f;
-  for (AI* ai : world.findObjectsOfType<AI>(false)) {
-    if (ai->state == AI::State::DEAD) continue;
-    dl::SceneObject& soldier = ai->object();
-    const dl::Vec3 chest = chestOf(soldier);
-    const float d = glm::length(chest - eye);
+  for (const Enemy& e : enemies_) {
+    const float d = glm::length(e.aimPoint - eye);
     if (!nearest || d < best) {
-      nearest = &soldier;
+      nearest = &e;
       best = d;
     }
     if (nearestSeen && d >= bestSeen) continue;
     bool seen = true;
     if (physics) {
-      auto hit = physics->linecast(eye, chest, kSightMask);
-      seen = !hit || isOf(hit->object, soldier);
+      auto hit = physics->linecast(eye, e.aimPoint, kSightMask);
+      seen = !hit || isOf(hit->object, *e.object);
     }
     if (seen) {
-      nearestSeen = &soldier;
+      nearestSeen = &e;
       bestSeen = d;
     }
   }
@@ -142,23 +232,39 @@ void PlayerBot::frame(dl::World& world) {
   // Lifted this frame: the next press waits a frame, so down and up never share one.
   const bool lifted = fireHeld_;
   if (lifted) pressFire(world, false);
-  if (!aim_ && !walk_ && !fire_) return;
+  if (!aim_ && !walk_ && !fire_ && !supply_) return;
   dl::SceneObject* camera = world.findWithTag(tags::kMainCamera);
-  target_ = camera ? pickTarget(world, camera->transform().position()) : nullptr;
+  const Enemy* aimed = camera ? pickTarget(world, camera->transform().position()) : nullptr;
+  target_ = aimed ? aimed->object : nullptr;
   dl::Vec2 look(0.0f);
   dl::Vec2 move(0.0f);
-  if (target_) {
-    const dl::Vec3 chest = chestOf(*target_);
+  const dl::Vec3 eye = camera ? camera->transform().position() : dl::Vec3(0.0f);
+  std::optional<dl::Vec3> pickup;
+  if (camera && supply_ && !targetSeen_) pickup = nearestPickup(world, eye);
+  const dl::SceneObject* player = world.findWithTag(tags::kPlayer);
+  if (camera && pickup) {
+    // Along the navmesh to the pickup, looking where it walks.
+    const dl::Vec3 feet = player ? player->transform().position() : eye;
+    dl::Vec3 corner = nextCorner(world, feet, *pickup);
+    corner.y = pickup->y;
+    look = aimAxes(camera->transform(), corner, aimGain);
+    const float yaw = glm::radians(std::clamp(look.x / aimGain, -90.0f, 90.0f));
+    move = {std::sin(yaw), std::cos(yaw)};
+  } else if (aimed) {
+    const dl::Vec3 chest = aimed->aimPoint;
     look = aimAxes(camera->transform(), chest, aimGain);
     dl::Vec3 flat = chest - camera->transform().position();
     flat.y = 0.0f;
-    if (glm::length(flat) > walkDistance || !targetSeen_) {
+    if (supply_ && glm::length(flat) < backOffDistance) {
+      move = {0.0f, -1.0f};
+    } else if (glm::length(flat) > walkDistance || !targetSeen_) {
       // Walk along the view's heading: forward, with a sideways share for what is left to turn.
       const float yaw = glm::radians(std::clamp(look.x / aimGain, -90.0f, 90.0f));
       move = {std::sin(yaw), std::cos(yaw)};
     }
   }
-  move = unstuck(world, camera ? camera->transform().position() : dl::Vec3(0.0f), move);
+  move = unstuck(world, eye, move);
+  if (supply_) switchIfEmpty(world);
   if (aim_) feed(stickOnTag(world, tags::kLookStick), look, holdingLook_);
   const float cone = fireCone * aimGain;
   if (fire_ && !lifted && target_ && targetSeen_ && world.time().timeScale > 0.0 && std::abs(look.x) < cone &&
@@ -221,14 +327,18 @@ void registerBotCommands(dl::Console& console, dl::World& world) {
     };
   };
   console.addCommand("bot_aim", "bot_aim [on|off]",
-                     "hold the look stick toward the nearest living soldier each frame (off releases it)",
+                     "hold the look stick toward the nearest living enemy each frame (off releases it)",
                      sw("bot_aim", &PlayerBot::aiming, &PlayerBot::setAim));
   console.addCommand("bot_walk", "bot_walk [on|off]",
-                     "hold the movement stick toward the aimed soldier while it is far (off releases it)",
+                     "hold the movement stick toward the aimed enemy while it is far (off releases it)",
                      sw("bot_walk", &PlayerBot::walking, &PlayerBot::setWalk));
   console.addCommand("bot_fire", "bot_fire [on|off]",
-                     "tap the attack button whenever a soldier in sight is under the crosshair",
+                     "tap the attack button whenever an enemy in sight is under the crosshair",
                      sw("bot_fire", &PlayerBot::firing, &PlayerBot::setFire));
+  console.addCommand(
+      "bot_supply", "bot_supply [on|off]",
+      "walk to the nearest pickup while no enemy is in sight, and switch weapons when the drawn one is empty",
+      sw("bot_supply", &PlayerBot::supplying, &PlayerBot::setSupply));
 }
 
 }  // namespace game

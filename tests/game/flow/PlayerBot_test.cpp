@@ -10,6 +10,7 @@
 #include <glm/geometric.hpp>
 #include <string>
 
+#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/data/Resources.h"
 #include "engine/input/Joystick.h"
@@ -149,6 +150,77 @@ TEST(PlayerBotTest, FiresOnlyAtALivingSoldierUnderTheCrosshair) {
   s.game.run("bot_aim off");
 }
 
+TEST(PlayerBotTest, AimsAtEveryKindOfLivingEnemy) {
+  // A terrorist, a zombie and the boss are targets as soldiers are; a dead one is not.
+  for (const char* kind : {"Enemies/Terrorist", "Enemies/Zombie", "Enemies/BigBoss"}) {
+    SCOPED_TRACE(kind);
+    BotScene s;
+    ASSERT_TRUE(s.game.loaded());
+    dl::Vec3 f = s.cam->forward();
+    f.y = 0.0f;
+    const dl::Vec3 right = glm::normalize(glm::cross(glm::normalize(f), dl::kUp)) * -1.0f;
+    dl::Vec3 at = s.cam->position() + glm::normalize(f) * 8.0f + right * 5.0f;
+    at.y = s.cam->position().y - 1.7f;
+    dl::SceneObject* enemy =
+        s.game.world().service<dl::Resources>()->instantiate(kind, at, dl::kIdentityRotation);
+    ASSERT_NE(enemy, nullptr);
+    enemy->setActive(true);
+    s.game.frames(1);
+    s.game.run("bot_aim on");
+    s.game.frames(2);
+    dl::Joystick* look = stickOnTag(s.game.world(), tags::kLookStick);
+    ASSERT_NE(look, nullptr);
+    EXPECT_TRUE(look->isHeld()) << "turns toward it";
+    EXPECT_GT(look->value().x, 0.0f) << "to the right";
+    s.game.run("bot_aim off");
+  }
+}
+
+TEST(PlayerBotTest, SupplyingSwitchesFromAnEmptyGunAndFromTheKnifeWhileAGunHasRounds) {
+  BotScene s;
+  ASSERT_TRUE(s.game.loaded());
+  s.game.run("bot_supply on");
+  EXPECT_EQ(s.game.run("bot_supply"), "on");
+  // A fresh match draws the knife; the pistol has rounds, so it switches to the pistol.
+  s.game.seconds(1.0);
+  EXPECT_EQ(s.game.run("pref get WeaponIndex"), "Pistol");
+  // The pistol runs dry: on to the next gun with rounds.
+  s.game.run("static bullet 0 0");
+  s.game.seconds(1.0);
+  EXPECT_EQ(s.game.run("pref get WeaponIndex"), "Ak47");
+  // Every gun dry: it settles on the knife and stays there.
+  for (int gun = 0; gun < 6; ++gun) s.game.run("static bullet " + std::to_string(gun) + " 0");
+  s.game.run("static numGrenade 0");
+  s.game.seconds(6.0);
+  EXPECT_EQ(s.game.run("pref get WeaponIndex"), "Knife");
+  s.game.seconds(2.0);
+  EXPECT_EQ(s.game.run("pref get WeaponIndex"), "Knife");
+  s.game.run("bot_supply off");
+}
+
+TEST(PlayerBotTest, SupplyingWalksToAPickupWhileNoEnemyIsInSight) {
+  BotScene s;
+  ASSERT_TRUE(s.game.loaded());
+  dl::Vec3 f = s.cam->forward();
+  f.y = 0.0f;
+  dl::Vec3 at = s.cam->position() + glm::normalize(f) * 10.0f;
+  at.y = s.cam->position().y - 1.2f;
+  dl::SceneObject* kit =
+      s.game.world().service<dl::Resources>()->instantiate("Items/FirstAidKit", at, dl::kIdentityRotation);
+  ASSERT_NE(kit, nullptr);
+  const dl::Ref<dl::SceneObject> taken(kit);
+  s.game.frames(1);
+  s.game.run("bot_aim on");
+  s.game.run("bot_walk on");
+  s.game.run("bot_supply on");
+  s.game.seconds(6.0);
+  EXPECT_TRUE(!taken || !taken->activeInHierarchy()) << "walked into it";
+  EXPECT_EQ(s.game.run("get Player CNController hp"), "1300");
+  s.game.run("bot_supply off");
+  s.game.run("bot_walk off");
+  s.game.run("bot_aim off");
+}
+
 TEST(PlayerBotTest, RefusesWordsOtherThanASwitch) {
   MatchFixture game("scene01a");
   ASSERT_TRUE(game.loaded());
@@ -160,6 +232,9 @@ TEST(PlayerBotTest, RefusesWordsOtherThanASwitch) {
   EXPECT_EQ(game.run("bot_fire on"), "");
   EXPECT_EQ(game.run("bot_fire"), "on");
   EXPECT_EQ(game.run("bot_fire off"), "");
+  EXPECT_EQ(game.run("bot_supply yes"), "");
+  EXPECT_EQ(game.run("bot_supply"), "on");
+  EXPECT_EQ(game.run("bot_supply off"), "");
 }
 
 }  // namespace
