@@ -126,6 +126,10 @@ void AITerroist::setSphere(bool on) {
   if (sphereCollider) sphereCollider->setEnabled(on);
 }
 
+void AITerroist::agentWalks(bool walking) {
+  if (body_) body_->isKinematic = walking;
+}
+
 void AITerroist::markerOn(bool on) {
   if (marker_) marker_->setEnabled(on);
 }
@@ -177,6 +181,7 @@ bool AITerroist::isMoving() {
       targetRandom = randomWaypoint();
       state = State::GOTOLASTPOSTARGET;
       setSphere(false);
+      agentWalks(true);
       if (agent) {
         agent->resume();
         agent->speed = speed;
@@ -205,6 +210,7 @@ bool AITerroist::MoveTowards(const dl::Vec3& position) {
       targetRandom = playerPosition();
       state = State::GOTOLASTPOSTARGET;
       setSphere(false);
+      agentWalks(true);
       if (agent) {
         agent->resume();
         agent->speed = speed;
@@ -278,6 +284,7 @@ void AITerroist::onEnable() {
   targetRandom = randomWaypoint();
   // On purpose cumulative: a pooled terrorist grows stronger with every reuse.
   raiseHp(20);
+  agentWalks(true);
   if (agent) {
     agent->setEnabled(true);
     agent->setDestination(targetRandom);
@@ -354,6 +361,7 @@ void AITerroist::groundFeet() {
 void AITerroist::attackFrame() {
   if (!CanSeeTarget()) {
     setSphere(false);
+    agentWalks(true);
     if (agent) {
       agent->resume();
       agent->speed = speed;
@@ -366,6 +374,7 @@ void AITerroist::attackFrame() {
   }
   if (agent && agent->enabled()) {
     agent->stop();
+    agentWalks(false);
     setSphere(true);
     groundFeet();
   }
@@ -395,6 +404,7 @@ void AITerroist::attackShootFrame() {
     timeGoHide = 0.0f;
     state = State::GOHIDE;
     TIMERANDOMHIDE = dl::Random::range(kHideLow, kHideHigh);
+    agentWalks(true);
     if (agent) agent->resume();
     setSphere(false);
     if (agent) agent->speed = runSpeed;
@@ -418,6 +428,7 @@ void AITerroist::attackShootFrame() {
     state = State::GOTOLASTPOSTARGET;
     runAndIdle();
     targetRandom = playerPosition();
+    agentWalks(true);
     if (agent) agent->resume();
     setSphere(false);
     if (agent) {

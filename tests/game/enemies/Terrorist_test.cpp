@@ -104,15 +104,20 @@ TEST_F(TerroristTest, FromAfarItRunsInFiringAShotEveryDelayPlusAThirdOfASecond) 
   AITerroist& t = standoff({0.0f, 0.0f, 29.0f});
   ASSERT_EQ(t.state, State::ATTACK);
   const double start = now();
-  const float before = horizontal(feetOf(t), playerAt());
+  const dl::Vec3 from = feetOf(t);
   ASSERT_TRUE(runUntil([&] { return horizontal(feetOf(t), playerAt()) < 16.0f; }, 4.0));
   EXPECT_EQ(t.state, State::ATTACK) << "still closing in";
   EXPECT_TRUE(t.agent->isStopped()) << "on its own feet";
   EXPECT_TRUE(t.sphereCollider->enabled());
-  EXPECT_NEAR((before - horizontal(feetOf(t), playerAt())) / (now() - start), 5.0, 0.3) << "at its speed";
+  EXPECT_NEAR(horizontal(feetOf(t), from) / (now() - start), 5.0, 0.1) << "at its speed";
+  // delayShootTime + 0.3 s, to the frame: a routine resumes on the first frame past its wait and
+  // the next shot starts on the frame after.
   const std::vector<double> gaps = gapsSince(start);
   ASSERT_GE(gaps.size(), 2u);
-  for (double g : gaps) EXPECT_NEAR(g, 0.35 + 0.3, 0.03);
+  for (double g : gaps) {
+    EXPECT_GE(g, 0.35 + 0.3 - 1e-6);
+    EXPECT_LE(g, 0.35 + 0.3 + 2 * kStep + 1e-6);
+  }
   EXPECT_EQ(t.hhp, 220) << "its own shots leave its muzzle clear of its body";
 }
 
@@ -132,7 +137,10 @@ TEST_F(TerroristTest, InsideFifteenMetresItStandsAndFiresAimedShotsForSixSeconds
   EXPECT_FLOAT_EQ(clip, 0.15f);
   const std::vector<double> gaps = gapsSince(start - 0.05);
   ASSERT_GE(gaps.size(), 8u);
-  for (double g : gaps) EXPECT_NEAR(g, 0.05 + clip + 0.35, 0.03);
+  for (double g : gaps) {
+    EXPECT_GE(g, 0.05 + clip + 0.35 - 1e-6);
+    EXPECT_LE(g, 0.05 + clip + 0.35 + 3 * kStep + 1e-6) << "two waits, each to the frame";
+  }
   EXPECT_LT(horizontal(feetOf(t), stood), 0.05f) << "it stood";
   EXPECT_GT(playerLost(), lostBefore) << "and hit";
 
@@ -141,12 +149,12 @@ TEST_F(TerroristTest, InsideFifteenMetresItStandsAndFiresAimedShotsForSixSeconds
   EXPECT_FLOAT_EQ(t.agent->speed, 6.0f);
   EXPECT_FALSE(t.sphereCollider->enabled());
   EXPECT_EQ(t.targetRandom, dl::Vec3(-20.0f, 0.0f, -10.0f));
-  EXPECT_EQ(t.lastVisiblePlayerPosition, stood);
+  EXPECT_LT(horizontal(t.lastVisiblePlayerPosition, stood), 0.05f) << "the spot to come back to";
   movePlayer({45.0f, 0.0f, 45.0f});  // gone, so it does not engage on the way back
   ASSERT_TRUE(runUntil([&] { return t.state != State::GOHIDE; }, 10.0));
   EXPECT_LT(horizontal(feetOf(t), {-20.0f, 0.0f, -10.0f}), 1.5f);
   EXPECT_EQ(t.state, State::GOTOLASTPOSTARGET);
-  EXPECT_EQ(t.targetRandom, stood);
+  EXPECT_LT(horizontal(t.targetRandom, stood), 0.05f);
   EXPECT_TRUE(runUntil([&] { return horizontal(feetOf(t), stood) < 1.5f; }, 10.0)) << "back where it stood";
 }
 

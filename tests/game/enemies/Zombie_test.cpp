@@ -57,7 +57,9 @@ TEST_P(StrikeTest, TheStrikeRayReachesFiveMetresAndTakesTwenty) {
   AIZombie& z = standoff({0.0f, 0.0f, c.distance});
   z.dontComeCloserRange = 10.0f;  // it stands where it is and strikes from there
   frame();
-  ASSERT_EQ(z.state, State::ATTACKSHOOT);
+  ASSERT_EQ(z.state, State::ATTACK) << "seen on its first frame";
+  frame();
+  ASSERT_EQ(z.state, State::ATTACKSHOOT) << "close and facing him";
   frame();
   EXPECT_TRUE(z.isAttacking) << "the first strike";
   EXPECT_TRUE(gesturing(z));
