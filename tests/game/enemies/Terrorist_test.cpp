@@ -292,6 +292,8 @@ TEST_P(EndlessKillingBlowTest, DamageEqualToTheHitPointsLeftKillsAndLaterHitsAre
   AITerroist& e = enemy(GetParam(), {0.0f, 0.0f, 0.0f});
   frame();
   const int full = e.hhp;
+  auto* marker = e.object().getComponent<dl::MinimapMarker>();
+  ASSERT_TRUE(marker->enabled()) << "on while it lives";
   e.damage(full - 1);
   EXPECT_EQ(e.hhp, 1);
   EXPECT_EQ(e.state, State::GOTOLASTPOSTARGET) << "a hit does not change the state";
@@ -300,6 +302,7 @@ TEST_P(EndlessKillingBlowTest, DamageEqualToTheHitPointsLeftKillsAndLaterHitsAre
   EXPECT_EQ(e.hhp, 0);
   EXPECT_EQ(e.state, State::DEAD);
   EXPECT_EQ(Static::numKilledEnemy, 1);
+  EXPECT_FALSE(marker->enabled()) << "off at death";
   const int score = Static::score;
   world.sendMessage(e.object(), "damage", 50);
   EXPECT_EQ(Static::numKilledEnemy, 1) << "counted once";
