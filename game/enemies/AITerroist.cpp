@@ -258,6 +258,8 @@ void AITerroist::setupClips() {
   clips_.run = AnimaStr(anim, "run");
   clips_.shootStand = AnimaStr(anim, "shoot_ak47");
   clips_.shootRun = AnimaStr(anim, "shoot_ak48");
+  idleClip_ = clips_.idle;
+  runClip_ = clips_.run;
   if (!anim) return;
   clips_.standLength = anim->clipLength(clips_.shootStand);
   for (const std::string* clip : {&clips_.run, &clips_.walk})
@@ -489,12 +491,12 @@ void AITerroist::stopAttack() {
   if (state == State::DEAD) return;  // a body on the ground stays there
   state = State::IDLE;
   if (agent && agent->enabled()) agent->stop();  // frozen where it stands
-  if (anim) anim->play(clips_.idle, dl::PlayMode::StopSameLayer);
+  if (anim) anim->play(idleClip_, dl::PlayMode::StopSameLayer);
 }
 
 void AITerroist::jump() {
   if (jumping) return;
-  if (anim) anim->crossFade(clips_.run);
+  if (anim) anim->crossFade(runClip_);
   if (body_) body_->addForce(dl::kUp * (kJumpPerKg * body_->mass));
   jumping = true;
 }

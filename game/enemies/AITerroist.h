@@ -125,6 +125,8 @@ class AITerroist : public dl::Behaviour {
   void countKill();
   void findWaypoints();
 
+  // What "stopAttack" and "jump" play, by each kind's own clip names.
+  std::string idleClip_ = "idle", runClip_ = "run";
   dl::Ref<dl::SceneObject> player_;
   dl::RigidBody* body_ = nullptr;
   dl::CapsuleCollider* capsule_ = nullptr;

@@ -101,6 +101,7 @@ TEST_F(ZombieTest, ItClosesInAndStrikesUntilStopped) {
   EXPECT_EQ(playerLost() % 20, 0);
   world.sendMessage(z.object(), "stopAttack");
   EXPECT_EQ(z.state, State::IDLE);
+  EXPECT_TRUE(z.anim->isPlaying("idle"));
   seconds(1.2);  // a strike under way runs out
   const int lost = playerLost();
   seconds(3.0);
