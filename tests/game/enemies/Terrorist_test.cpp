@@ -225,6 +225,26 @@ TEST_F(TerroristTest, StuckForTwoSecondsItPicksAWaypointAgain) {
   EXPECT_FLOAT_EQ(t.agent->speed, 5.0f);
 }
 
+TEST_F(TerroristTest, StuckAgainstLowCoverWhileClosingInTheAgentTakesItToThePlayer) {
+  floor();
+  box({0.0f, 0.6f, 8.0f}, {10.0f, 1.2f, 0.4f});  // it sees over it but cannot step through
+  bake();
+  sturdyPlayer({0.0f, 0.0f, 25.0f});
+  waypoints({{-30.0f, 0.0f, -30.0f}});
+  AITerroist& t = terrorist({0.0f, 0.0f, 0.0f});
+  frame();
+  ASSERT_EQ(t.state, State::ATTACK);
+  t.timeCount = 0.0f;
+  ASSERT_TRUE(runUntil([&] { return t.state != State::ATTACK; }, 5.0));
+  EXPECT_EQ(t.state, State::GOTOLASTPOSTARGET);
+  EXPECT_TRUE(t.CanSeeTarget()) << "it still sees him: it gave up stuck, not blind";
+  EXPECT_FLOAT_EQ(t.timeCount, 0.0f);
+  EXPECT_LT(feetOf(t).z, 8.0f) << "held at the cover";
+  EXPECT_LT(horizontal(t.targetRandom, playerAt()), 0.01f) << "the player, not a waypoint";
+  EXPECT_FALSE(t.agent->isStopped());
+  EXPECT_FLOAT_EQ(t.agent->speed, 5.0f);
+}
+
 // ---- hit points over reuses ----------------------------------------------------------------------
 
 TEST_F(TerroristTest, HitPointsGrowAtEveryEnablingAndStayGrown) {

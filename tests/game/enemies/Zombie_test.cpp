@@ -193,6 +193,25 @@ TEST_F(ZombieTest, StuckOnAChaseItHeadsForTheNearestWaypoint) {
   EXPECT_LT(horizontal(feetOf(z), nearest), 1.5f);
 }
 
+TEST_F(ZombieTest, StuckAgainstLowCoverWhileSteppingInItChasesOnTheAgent) {
+  floor();
+  box({0.0f, 0.6f, 5.0f}, {10.0f, 1.2f, 0.4f});  // it sees over it but cannot step through
+  bake();
+  sturdyPlayer({0.0f, 0.0f, 12.0f});
+  waypoints({{-30.0f, 0.0f, -30.0f}});
+  AIZombie& z = zombie({0.0f, 0.0f, 0.0f});
+  frames(3);
+  ASSERT_TRUE(z.state == State::ATTACK || z.state == State::ATTACKSHOOT);
+  EXPECT_FALSE(z.agent->enabled());
+  ASSERT_TRUE(runUntil([&] { return z.state == State::GOTOTARGET; }, 4.0));
+  EXPECT_LT(feetOf(z).z, 5.0f) << "held at the cover";
+  EXPECT_TRUE(z.agent->enabled());
+  EXPECT_FALSE(z.agent->isStopped());
+  EXPECT_FLOAT_EQ(z.agent->speed, 5.0f) << "its own speed";
+  EXPECT_LT(horizontal(z.targetRandom, playerObject->transform().position()), 0.01f);
+  EXPECT_FALSE(z.sphereCollider->enabled());
+}
+
 TEST_F(ZombieTest, LosingSightWhileChargingItRunsOnTheAgentToTheLastSeenSpot) {
   AIZombie& z = standoff({0.0f, 0.0f, 25.0f});
   frame();
