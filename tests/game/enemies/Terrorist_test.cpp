@@ -158,6 +158,22 @@ TEST_F(TerroristTest, InsideFifteenMetresItStandsAndFiresAimedShotsForSixSeconds
   EXPECT_TRUE(runUntil([&] { return horizontal(feetOf(t), stood) < 1.5f; }, 10.0)) << "back where it stood";
 }
 
+TEST_F(TerroristTest, WhileFightingItsUpperBodyAimsAtThePlayer) {
+  floor();
+  box({0.0f, 2.0f, 12.0f}, {4.0f, 4.0f, 4.0f});
+  bake();
+  sturdyPlayer({0.0f, 4.0f, 12.0f});
+  waypoints({{0.0f, 0.0f, 0.0f}});
+  AITerroist& t = terrorist({0.0f, 0.0f, 0.0f});
+  frames(5);
+  ASSERT_EQ(t.state, State::ATTACKSHOOT);
+  const dl::Vec3 v = playerAt() - feetOf(t) - dl::Vec3(0.0f, 2.0f, 0.0f);
+  EXPECT_GT(glm::dot(t.bone->transform().up(), glm::normalize(v)), 0.999f) << "the aim axis, pitched up";
+  dl::Transform* chest = t.bone->transform().find("Torso/Spine/Chest");
+  ASSERT_NE(chest, nullptr);
+  EXPECT_GT(glm::dot(chest->forward(), glm::normalize(v)), 0.9f) << "and the chest with it";
+}
+
 TEST_F(TerroristTest, SightLostForTwoSecondsInStandingFireSendsItWhereThePlayerIsThen) {
   AITerroist& t = standoff({0.0f, 0.0f, 12.0f}, {-20.0f, 0.0f, -10.0f});
   frame();
