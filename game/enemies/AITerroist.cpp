@@ -126,6 +126,10 @@ void AITerroist::setSphere(bool on) {
   if (sphereCollider) sphereCollider->setEnabled(on);
 }
 
+void AITerroist::agentWalks(bool walking) {
+  if (body_) body_->isKinematic = walking;
+}
+
 void AITerroist::markerOn(bool on) {
   if (marker_) marker_->setEnabled(on);
 }
@@ -177,6 +181,7 @@ bool AITerroist::isMoving() {
       targetRandom = randomWaypoint();
       state = State::GOTOLASTPOSTARGET;
       setSphere(false);
+      agentWalks(true);
       if (agent) {
         agent->resume();
         agent->speed = speed;
@@ -205,6 +210,7 @@ bool AITerroist::MoveTowards(const dl::Vec3& position) {
       targetRandom = playerPosition();
       state = State::GOTOLASTPOSTARGET;
       setSphere(false);
+      agentWalks(true);
       if (agent) {
         agent->resume();
         agent->speed = speed;
@@ -252,6 +258,8 @@ void AITerroist::setupClips() {
   clips_.run = AnimaStr(anim, "run");
   clips_.shootStand = AnimaStr(anim, "shoot_ak47");
   clips_.shootRun = AnimaStr(anim, "shoot_ak48");
+  idleClip_ = clips_.idle;
+  runClip_ = clips_.run;
   if (!anim) return;
   clips_.standLength = anim->clipLength(clips_.shootStand);
   for (const std::string* clip : {&clips_.run, &clips_.walk})
@@ -278,6 +286,7 @@ void AITerroist::onEnable() {
   targetRandom = randomWaypoint();
   // On purpose cumulative: a pooled terrorist grows stronger with every reuse.
   raiseHp(20);
+  agentWalks(true);
   if (agent) {
     agent->setEnabled(true);
     agent->setDestination(targetRandom);
@@ -354,6 +363,7 @@ void AITerroist::groundFeet() {
 void AITerroist::attackFrame() {
   if (!CanSeeTarget()) {
     setSphere(false);
+    agentWalks(true);
     if (agent) {
       agent->resume();
       agent->speed = speed;
@@ -366,6 +376,7 @@ void AITerroist::attackFrame() {
   }
   if (agent && agent->enabled()) {
     agent->stop();
+    agentWalks(false);
     setSphere(true);
     groundFeet();
   }
@@ -395,6 +406,7 @@ void AITerroist::attackShootFrame() {
     timeGoHide = 0.0f;
     state = State::GOHIDE;
     TIMERANDOMHIDE = dl::Random::range(kHideLow, kHideHigh);
+    agentWalks(true);
     if (agent) agent->resume();
     setSphere(false);
     if (agent) agent->speed = runSpeed;
@@ -418,6 +430,7 @@ void AITerroist::attackShootFrame() {
     state = State::GOTOLASTPOSTARGET;
     runAndIdle();
     targetRandom = playerPosition();
+    agentWalks(true);
     if (agent) agent->resume();
     setSphere(false);
     if (agent) {
@@ -478,12 +491,12 @@ void AITerroist::stopAttack() {
   if (state == State::DEAD) return;  // a body on the ground stays there
   state = State::IDLE;
   if (agent && agent->enabled()) agent->stop();  // frozen where it stands
-  if (anim) anim->play(clips_.idle, dl::PlayMode::StopSameLayer);
+  if (anim) anim->play(idleClip_, dl::PlayMode::StopSameLayer);
 }
 
 void AITerroist::jump() {
   if (jumping) return;
-  if (anim) anim->crossFade(clips_.run);
+  if (anim) anim->crossFade(runClip_);
   if (body_) body_->addForce(dl::kUp * (kJumpPerKg * body_->mass));
   jumping = true;
 }

@@ -112,6 +112,9 @@ class AITerroist : public dl::Behaviour {
   dl::Vec3 randomWaypoint() const;
   float frameTime() const;
   void setSphere(bool on);
+  // The body is kinematic while the agent walks it (a pose written by the physics would warp the
+  // agent) and dynamic while it stands or walks on its own feet.
+  void agentWalks(bool walking);
   void markerOn(bool on);
   void startByName(const char* routine);
   // The hit points a new enabling brings: `hp` grows by `perLevel` × level and is the new hhp.
@@ -122,6 +125,8 @@ class AITerroist : public dl::Behaviour {
   void countKill();
   void findWaypoints();
 
+  // What "stopAttack" and "jump" play, by each kind's own clip names.
+  std::string idleClip_ = "idle", runClip_ = "run";
   dl::Ref<dl::SceneObject> player_;
   dl::RigidBody* body_ = nullptr;
   dl::CapsuleCollider* capsule_ = nullptr;

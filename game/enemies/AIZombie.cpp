@@ -97,6 +97,7 @@ void AIZombie::onEnable() {
   state = State::GOTOLASTPOSTARGET;
   targetRandom = randomWaypoint();
   raiseHp(20);  // cumulative over reuses, as the terrorist's
+  agentWalks(true);
   if (agent) {
     agent->setEnabled(true);
     agent->resume();
@@ -144,6 +145,7 @@ void AIZombie::RotateTowards(const dl::Vec3& position) {
 }
 
 void AIZombie::agentTo(float agentSpeed) {
+  agentWalks(true);
   if (!agent) return;
   agent->setEnabled(true);
   agent->resume();
@@ -234,6 +236,7 @@ void AIZombie::chargeFrame() {
     agent->stop();
     agent->setEnabled(false);  // its own feet from here
   }
+  agentWalks(false);
   lastVisiblePlayerPosition = playerPosition();
   const float m = enemy::flatDistance(lastVisiblePlayerPosition, transform().position());
   if (m <= dontComeCloserRange)

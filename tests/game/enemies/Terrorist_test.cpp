@@ -104,15 +104,20 @@ TEST_F(TerroristTest, FromAfarItRunsInFiringAShotEveryDelayPlusAThirdOfASecond) 
   AITerroist& t = standoff({0.0f, 0.0f, 29.0f});
   ASSERT_EQ(t.state, State::ATTACK);
   const double start = now();
-  const float before = horizontal(feetOf(t), playerAt());
+  const dl::Vec3 from = feetOf(t);
   ASSERT_TRUE(runUntil([&] { return horizontal(feetOf(t), playerAt()) < 16.0f; }, 4.0));
   EXPECT_EQ(t.state, State::ATTACK) << "still closing in";
   EXPECT_TRUE(t.agent->isStopped()) << "on its own feet";
   EXPECT_TRUE(t.sphereCollider->enabled());
-  EXPECT_NEAR((before - horizontal(feetOf(t), playerAt())) / (now() - start), 5.0, 0.3) << "at its speed";
+  EXPECT_NEAR(horizontal(feetOf(t), from) / (now() - start), 5.0, 0.1) << "at its speed";
+  // delayShootTime + 0.3 s, to the frame: a routine resumes on the first frame past its wait and
+  // the next shot starts on the frame after.
   const std::vector<double> gaps = gapsSince(start);
   ASSERT_GE(gaps.size(), 2u);
-  for (double g : gaps) EXPECT_NEAR(g, 0.35 + 0.3, 0.03);
+  for (double g : gaps) {
+    EXPECT_GE(g, 0.35 + 0.3 - 1e-6);
+    EXPECT_LE(g, 0.35 + 0.3 + 2 * kStep + 1e-6);
+  }
   EXPECT_EQ(t.hhp, 220) << "its own shots leave its muzzle clear of its body";
 }
 
@@ -132,7 +137,10 @@ TEST_F(TerroristTest, InsideFifteenMetresItStandsAndFiresAimedShotsForSixSeconds
   EXPECT_FLOAT_EQ(clip, 0.15f);
   const std::vector<double> gaps = gapsSince(start - 0.05);
   ASSERT_GE(gaps.size(), 8u);
-  for (double g : gaps) EXPECT_NEAR(g, 0.05 + clip + 0.35, 0.03);
+  for (double g : gaps) {
+    EXPECT_GE(g, 0.05 + clip + 0.35 - 1e-6);
+    EXPECT_LE(g, 0.05 + clip + 0.35 + 3 * kStep + 1e-6) << "two waits, each to the frame";
+  }
   EXPECT_LT(horizontal(feetOf(t), stood), 0.05f) << "it stood";
   EXPECT_GT(playerLost(), lostBefore) << "and hit";
 
@@ -141,13 +149,29 @@ TEST_F(TerroristTest, InsideFifteenMetresItStandsAndFiresAimedShotsForSixSeconds
   EXPECT_FLOAT_EQ(t.agent->speed, 6.0f);
   EXPECT_FALSE(t.sphereCollider->enabled());
   EXPECT_EQ(t.targetRandom, dl::Vec3(-20.0f, 0.0f, -10.0f));
-  EXPECT_EQ(t.lastVisiblePlayerPosition, stood);
+  EXPECT_LT(horizontal(t.lastVisiblePlayerPosition, stood), 0.05f) << "the spot to come back to";
   movePlayer({45.0f, 0.0f, 45.0f});  // gone, so it does not engage on the way back
   ASSERT_TRUE(runUntil([&] { return t.state != State::GOHIDE; }, 10.0));
   EXPECT_LT(horizontal(feetOf(t), {-20.0f, 0.0f, -10.0f}), 1.5f);
   EXPECT_EQ(t.state, State::GOTOLASTPOSTARGET);
-  EXPECT_EQ(t.targetRandom, stood);
+  EXPECT_LT(horizontal(t.targetRandom, stood), 0.05f);
   EXPECT_TRUE(runUntil([&] { return horizontal(feetOf(t), stood) < 1.5f; }, 10.0)) << "back where it stood";
+}
+
+TEST_F(TerroristTest, WhileFightingItsUpperBodyAimsAtThePlayer) {
+  floor();
+  box({0.0f, 2.0f, 12.0f}, {4.0f, 4.0f, 4.0f});
+  bake();
+  sturdyPlayer({0.0f, 4.0f, 12.0f});
+  waypoints({{0.0f, 0.0f, 0.0f}});
+  AITerroist& t = terrorist({0.0f, 0.0f, 0.0f});
+  frames(5);
+  ASSERT_EQ(t.state, State::ATTACKSHOOT);
+  const dl::Vec3 v = playerAt() - feetOf(t) - dl::Vec3(0.0f, 2.0f, 0.0f);
+  EXPECT_GT(glm::dot(t.bone->transform().up(), glm::normalize(v)), 0.999f) << "the aim axis, pitched up";
+  dl::Transform* chest = t.bone->transform().find("Torso/Spine/Chest");
+  ASSERT_NE(chest, nullptr);
+  EXPECT_GT(glm::dot(chest->forward(), glm::normalize(v)), 0.9f) << "and the chest with it";
 }
 
 TEST_F(TerroristTest, SightLostForTwoSecondsInStandingFireSendsItWhereThePlayerIsThen) {
@@ -214,6 +238,26 @@ TEST_F(TerroristTest, StuckForTwoSecondsItPicksAWaypointAgain) {
   EXPECT_TRUE(t.targetRandom == dl::Vec3(15.0f, 6.0f, 0.0f) ||
               t.targetRandom == dl::Vec3(-15.0f, 6.0f, 0.0f));
   EXPECT_EQ(t.agent->destination(), t.targetRandom);
+  EXPECT_FLOAT_EQ(t.agent->speed, 5.0f);
+}
+
+TEST_F(TerroristTest, StuckAgainstLowCoverWhileClosingInTheAgentTakesItToThePlayer) {
+  floor();
+  box({0.0f, 0.6f, 8.0f}, {10.0f, 1.2f, 0.4f});  // it sees over it but cannot step through
+  bake();
+  sturdyPlayer({0.0f, 0.0f, 25.0f});
+  waypoints({{-30.0f, 0.0f, -30.0f}});
+  AITerroist& t = terrorist({0.0f, 0.0f, 0.0f});
+  frame();
+  ASSERT_EQ(t.state, State::ATTACK);
+  t.timeCount = 0.0f;
+  ASSERT_TRUE(runUntil([&] { return t.state != State::ATTACK; }, 5.0));
+  EXPECT_EQ(t.state, State::GOTOLASTPOSTARGET);
+  EXPECT_TRUE(t.CanSeeTarget()) << "it still sees him: it gave up stuck, not blind";
+  EXPECT_FLOAT_EQ(t.timeCount, 0.0f);
+  EXPECT_LT(feetOf(t).z, 8.0f) << "held at the cover";
+  EXPECT_LT(horizontal(t.targetRandom, playerAt()), 0.01f) << "the player, not a waypoint";
+  EXPECT_FALSE(t.agent->isStopped());
   EXPECT_FLOAT_EQ(t.agent->speed, 5.0f);
 }
 
@@ -284,6 +328,8 @@ TEST_P(EndlessKillingBlowTest, DamageEqualToTheHitPointsLeftKillsAndLaterHitsAre
   AITerroist& e = enemy(GetParam(), {0.0f, 0.0f, 0.0f});
   frame();
   const int full = e.hhp;
+  auto* marker = e.object().getComponent<dl::MinimapMarker>();
+  ASSERT_TRUE(marker->enabled()) << "on while it lives";
   e.damage(full - 1);
   EXPECT_EQ(e.hhp, 1);
   EXPECT_EQ(e.state, State::GOTOLASTPOSTARGET) << "a hit does not change the state";
@@ -292,6 +338,7 @@ TEST_P(EndlessKillingBlowTest, DamageEqualToTheHitPointsLeftKillsAndLaterHitsAre
   EXPECT_EQ(e.hhp, 0);
   EXPECT_EQ(e.state, State::DEAD);
   EXPECT_EQ(Static::numKilledEnemy, 1);
+  EXPECT_FALSE(marker->enabled()) << "off at death";
   const int score = Static::score;
   world.sendMessage(e.object(), "damage", 50);
   EXPECT_EQ(Static::numKilledEnemy, 1) << "counted once";

@@ -57,7 +57,9 @@ TEST_P(StrikeTest, TheStrikeRayReachesFiveMetresAndTakesTwenty) {
   AIZombie& z = standoff({0.0f, 0.0f, c.distance});
   z.dontComeCloserRange = 10.0f;  // it stands where it is and strikes from there
   frame();
-  ASSERT_EQ(z.state, State::ATTACKSHOOT);
+  ASSERT_EQ(z.state, State::ATTACK) << "seen on its first frame";
+  frame();
+  ASSERT_EQ(z.state, State::ATTACKSHOOT) << "close and facing him";
   frame();
   EXPECT_TRUE(z.isAttacking) << "the first strike";
   EXPECT_TRUE(gesturing(z));
@@ -99,6 +101,7 @@ TEST_F(ZombieTest, ItClosesInAndStrikesUntilStopped) {
   EXPECT_EQ(playerLost() % 20, 0);
   world.sendMessage(z.object(), "stopAttack");
   EXPECT_EQ(z.state, State::IDLE);
+  EXPECT_TRUE(z.anim->isPlaying("idle"));
   seconds(1.2);  // a strike under way runs out
   const int lost = playerLost();
   seconds(3.0);
@@ -188,6 +191,25 @@ TEST_F(ZombieTest, StuckOnAChaseItHeadsForTheNearestWaypoint) {
   ASSERT_TRUE(runUntil([&] { return z.state != State::GOTOTARGET; }, 10.0));
   EXPECT_EQ(z.state, State::GOTOLASTPOSTARGET) << "arrived, it roams again";
   EXPECT_LT(horizontal(feetOf(z), nearest), 1.5f);
+}
+
+TEST_F(ZombieTest, StuckAgainstLowCoverWhileSteppingInItChasesOnTheAgent) {
+  floor();
+  box({0.0f, 0.6f, 5.0f}, {10.0f, 1.2f, 0.4f});  // it sees over it but cannot step through
+  bake();
+  sturdyPlayer({0.0f, 0.0f, 12.0f});
+  waypoints({{-30.0f, 0.0f, -30.0f}});
+  AIZombie& z = zombie({0.0f, 0.0f, 0.0f});
+  frames(3);
+  ASSERT_TRUE(z.state == State::ATTACK || z.state == State::ATTACKSHOOT);
+  EXPECT_FALSE(z.agent->enabled());
+  ASSERT_TRUE(runUntil([&] { return z.state == State::GOTOTARGET; }, 4.0));
+  EXPECT_LT(feetOf(z).z, 5.0f) << "held at the cover";
+  EXPECT_TRUE(z.agent->enabled());
+  EXPECT_FALSE(z.agent->isStopped());
+  EXPECT_FLOAT_EQ(z.agent->speed, 5.0f) << "its own speed";
+  EXPECT_LT(horizontal(z.targetRandom, playerObject->transform().position()), 0.01f);
+  EXPECT_FALSE(z.sphereCollider->enabled());
 }
 
 TEST_F(ZombieTest, LosingSightWhileChargingItRunsOnTheAgentToTheLastSeenSpot) {
