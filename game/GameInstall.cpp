@@ -11,6 +11,7 @@
 #include "game/economy/PrefKeys.h"
 #include "game/flow/PlayerBot.h"
 #include "game/host/ClientIdeSystem.h"
+#include "game/match/MinimapSetting.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -19,6 +20,7 @@ void install(dl::World& world, dl::Console& console) {
   registerGameTypes();
   registerStaticCommands(console);
   registerBotCommands(console, world);
+  registerMinimapCommands(console, world);
   UIManager::UseWorld(&world);
   if (auto* bridge = world.service<dl::HostBridge>()) {
     bridge->setDefaultReceiver("ClientIdeMessage");

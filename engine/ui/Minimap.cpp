@@ -31,6 +31,7 @@ DL_REGISTER_COMPONENT(Minimap, Graphic) {
   t.field("ceiling", &Minimap::ceiling);
   t.field("geometryTint", &Minimap::geometryTint);
   t.field("arrowColor", &Minimap::arrowColor);
+  t.field("arrowOutline", &Minimap::arrowOutline);
   t.field("arrowSize", &Minimap::arrowSize);
   t.field("markerSize", &Minimap::markerSize);
   t.field("dotSprite", &Minimap::dotSprite);
@@ -44,6 +45,8 @@ constexpr float kMinRadius = 0.01f;
 constexpr float kMinFootprintArea = 1e-4f;
 // Without a target, the tag is looked for again this often (frames), not every frame.
 constexpr std::int64_t kRetargetFrames = 30;
+// The arrow's outline is the arrow this much larger, around the same centre.
+constexpr float kOutlineScale = 1.4f;
 
 bool inMask(int mask, int layer) {
   return layer >= 0 && layer < 32 && (static_cast<unsigned>(mask) >> layer & 1u) != 0;
@@ -304,9 +307,14 @@ void Minimap::buildQuads(const UiElement& e, UiBuildContext& context, UiQuadList
   const Vec2 c = window_.center();
   const Vec2 side(heading_.y, -heading_.x);  // the target's right on the map
   // Fanned from the notch, which sees the whole outline: two triangles of one quad.
-  const Vec2 arrow[4] = {c - heading_ * (0.15f * l), c - heading_ * (0.4f * l) + side * (0.35f * l),
-                         c + heading_ * (0.6f * l), c - heading_ * (0.4f * l) - side * (0.35f * l)};
-  out.add(flatQuad(arrow, arrowColor * tint, clip));
+  auto arrow = [&](float k, const Color& color) {
+    const float s = l * k;
+    const Vec2 corners[4] = {c - heading_ * (0.15f * s), c - heading_ * (0.4f * s) + side * (0.35f * s),
+                             c + heading_ * (0.6f * s), c - heading_ * (0.4f * s) - side * (0.35f * s)};
+    out.add(flatQuad(corners, color * tint, clip));
+  };
+  if (arrowOutline.a > 0.0f) arrow(kOutlineScale, arrowOutline);
+  arrow(1.0f, arrowColor);
 }
 
 }  // namespace dl

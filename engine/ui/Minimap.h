@@ -60,9 +60,10 @@ class Minimap : public Graphic {
   float ceiling = 3.0f;   // meshes starting more than this far above the target are left out
   Color geometryTint{1.0f, 1.0f, 1.0f, 0.9f};  // multiplies the meshes' colours
   Color arrowColor{1.0f, 1.0f, 1.0f, 1.0f};
-  float arrowSize = 16.0f;             // reference pixels, tip to tail
-  float markerSize = 8.0f;             // reference pixels for a marker of size 1
-  std::string dotSprite = "UI/Round";  // picture of a Dot marker; Square markers are plain
+  Color arrowOutline{0.0f, 0.0f, 0.0f, 0.7f};  // a larger arrow behind it, for light ground
+  float arrowSize = 16.0f;                     // reference pixels, tip to tail
+  float markerSize = 8.0f;                     // reference pixels for a marker of size 1
+  std::string dotSprite = "UI/Round";          // picture of a Dot marker; Square markers are plain
   bool clampToRim = true;
 
   void setShown(bool on) { shown = on; }

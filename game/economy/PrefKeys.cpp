@@ -80,6 +80,7 @@ constexpr auto kTable = std::to_array<PrefKeyEntry>({
     intKey(kItemTrailer3),
     intKey(kItemTrailer4),
     intKey(kItemTrailer5),
+    intKey(kShowMinimap, kShowMinimapDefault, "added: the corner map, 1 shown, 0 hidden"),
 });
 
 std::string numbered(std::string_view prefix, int index) {

@@ -61,6 +61,9 @@ inline constexpr std::string_view kItemTrailer3 = "ItemTrailer3";
 inline constexpr std::string_view kItemTrailer4 = "ItemTrailer4";
 inline constexpr std::string_view kItemTrailer5 = "ItemTrailer5";
 inline constexpr std::string_view kItemTrailer7 = "ItemTrailer7";
+// Added to the game's own keys: the corner map's switch, 1 shown and 0 hidden.
+inline constexpr std::string_view kShowMinimap = "ShowMinimap";
+inline constexpr int kShowMinimapDefault = 1;
 
 // The gun that is owned without a "Vantorq" entry.
 inline constexpr int kAlwaysOwnedGun = 0;

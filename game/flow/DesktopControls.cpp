@@ -12,6 +12,7 @@
 #include "game/base/Tags.h"
 #include "game/match/CNMouseLook.h"
 #include "game/match/Hud.h"
+#include "game/match/MinimapSetting.h"
 #include "game/ui/GamePanel.h"
 
 namespace game {
@@ -20,6 +21,7 @@ DL_REGISTER_COMPONENT(DesktopControls, dl::Behaviour) {
   t.field("mouseLookScale", &DesktopControls::mouseLookScale);
   t.field("gamepadDeadZone", &DesktopControls::gamepadDeadZone);
   t.field("captureOnStart", &DesktopControls::captureOnStart);
+  t.field("minimapKey", &DesktopControls::minimapKey);
 }
 
 namespace {
@@ -75,6 +77,7 @@ void DesktopControls::onFrame() {
     else if (input->keyDown("escape") && captured_)
       setCaptured(false);
   }
+  if (!minimapKey.empty() && input->keyDown(minimapKey)) MinimapSetting::Toggle(w);
   // A panel that stops the match (pause, win, lost) is played with the pointer.
   if (captured_ && w.time().timeScale == 0.0) setCaptured(false);
 

@@ -3,8 +3,10 @@
 // captured (it looks and fires, as in a desktop shooter) and free (the pointer is a finger on
 // the on-screen controls and panels). Right mouse or Tab switches; Escape frees the pointer, and
 // so does a panel that stops time.
+// The minimap key flips the saved corner-map setting.
 // Walking and turning go through the same sticks a finger would move, and looking through the
 // look's one-frame offsets, so every rule of the touch game holds unchanged.
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -25,7 +27,8 @@ class DesktopControls : public dl::Behaviour {
   // pushed look stick, at the same sensitivity setting.
   float mouseLookScale = 0.05f;
   float gamepadDeadZone = 0.2f;
-  bool captureOnStart = true;  // a windowed match starts with the mouse captured
+  bool captureOnStart = true;    // a windowed match starts with the mouse captured
+  std::string minimapKey = "m";  // shows or hides the corner map, saved; "" none
 
   bool captured() const { return captured_; }
   void setCaptured(bool on);

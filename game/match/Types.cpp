@@ -9,6 +9,7 @@
 #include "game/match/HitMarker.h"
 #include "game/match/HurtFeedback.h"
 #include "game/match/Item.h"
+#include "game/match/MinimapSetting.h"
 #include "game/match/ObjectPooler.h"
 #include "game/match/PlayerControl.h"
 #include "game/match/PracticeTarget.h"
@@ -36,6 +37,7 @@ void registerMatchTypes() {
   PracticeTarget::staticType();
   HitMarker::staticType();
   HurtFeedback::staticType();
+  MinimapSetting::staticType();
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshCatalog.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MinimapMarker.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
 
@@ -175,8 +176,12 @@ TEST_F(RendererTest, ComponentsThatWentLiveBeforeTheRendererAreAdopted) {
   renderer.reset();
   camera();
   mesh("box", Vec3(0));
+  SceneObject& enemy = world.createObject("Enemy");
+  MinimapMarker& marker = enemy.addComponent<MinimapMarker>();
   renderer = std::make_unique<Renderer>(world);
   EXPECT_EQ(frame().meshInstances, 1);
+  ASSERT_EQ(renderer->registry().minimapMarkers().size(), 1u);
+  EXPECT_EQ(renderer->registry().minimapMarkers()[0], &marker);
 }
 
 TEST_F(RendererTest, ComponentsOutliveTheRendererSafely) {

@@ -230,10 +230,13 @@ TEST_F(MinimapTest, TheArrowTurnsWithThePlayersYaw) {
     t.frame();
     EXPECT_NEAR(map->heading().x, c.heading.x, 1e-4f) << c.yaw;
     EXPECT_NEAR(map->heading().y, c.heading.y, 1e-4f) << c.yaw;
-    // The arrow is drawn last; its tip is 0.6 of its length ahead of the centre.
+    // The arrow is drawn last, over its outline; its tip is 0.6 of its length ahead of the centre.
     const Vec2 tip = quads().back().corners[2].position;
     EXPECT_NEAR(tip.x, kCenter.x + c.heading.x * 12.0f, 1e-3f) << c.yaw;
     EXPECT_NEAR(tip.y, kCenter.y + c.heading.y * 12.0f, 1e-3f) << c.yaw;
+    EXPECT_EQ(quads().back().color, map->arrowColor);
+    const Vec2 outlineTip = quads()[quads().size() - 2].corners[2].position;
+    EXPECT_NEAR(glm::length(outlineTip - kCenter), 12.0f * 1.4f, 1e-3f) << c.yaw;
   }
   // Looking straight down gives no ground heading: the last one stays.
   player->transform().setRotation(fromEulerDegrees({90, 0, 0}));
@@ -327,9 +330,12 @@ TEST_F(MinimapTest, AHiddenMapDrawsNothing) {
   marker({0, 0, 5});
   t.frame();
   const std::size_t drawn = quads().size();
-  // Background, four border edges, the prop, the marker, the arrow.
-  EXPECT_EQ(drawn, 8u);
-  EXPECT_EQ(renderer->stats().uiQuads, 8) << "the null back-end counts what would be drawn";
+  // Background, four border edges, the prop, the marker, the arrow's outline and the arrow.
+  EXPECT_EQ(drawn, 9u);
+  EXPECT_EQ(renderer->stats().uiQuads, 9) << "the null back-end counts what would be drawn";
+  map->arrowOutline.a = 0.0f;
+  t.frame();
+  EXPECT_EQ(quads().size(), 8u) << "no outline";
 
   map->setShown(false);
   t.frame();
@@ -340,7 +346,7 @@ TEST_F(MinimapTest, AHiddenMapDrawsNothing) {
 
   map->setShown(true);
   t.frame();
-  EXPECT_EQ(quads().size(), drawn);
+  EXPECT_EQ(quads().size(), drawn - 1);
   map->object().setActive(false);
   t.frame();
   EXPECT_TRUE(quads().empty());

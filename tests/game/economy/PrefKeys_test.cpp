@@ -51,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"currentIndexEndLessMode", "currentIndexEndLessMode", -1, Type::Int, "0"},
         LookupCase{"ItemTruck1", "ItemTruck1", -1, Type::Int, "0"},
         LookupCase{"ItemTrailer7", "ItemTrailer7", -1, Type::Int, "0"},
+        LookupCase{"ShowMinimap", "ShowMinimap", -1, Type::Int, "1"},
         // Numbered families.
         LookupCase{"gun0", "gun", 0, Type::Int, "0"}, LookupCase{"gun12", "gun", 12, Type::Int, "0"},
         LookupCase{"levelpassMap3", "levelpassMap", 3, Type::Int, "1"},
@@ -68,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"gun1x", nullptr, 0, Type::Int, ""},
         LookupCase{"gun99999999999", nullptr, 0, Type::Int, ""},
         LookupCase{"Gun1", nullptr, 0, Type::Int, ""}, LookupCase{"Volume", nullptr, 0, Type::Int, ""},
+        LookupCase{"showMinimap", nullptr, 0, Type::Int, ""},
         LookupCase{"ItemTruck2", nullptr, 0, Type::Int, ""},
         LookupCase{"TarvexCoins1", nullptr, 0, Type::Int, ""}, LookupCase{"", nullptr, 0, Type::Int, ""}));
 

@@ -12,6 +12,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Minimap.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Utf8.h"
@@ -111,6 +112,12 @@ TEST_F(TemplatesTest, HudLayoutFitsWideAndNarrowScreens) {
     EXPECT_FALSE(overlap(rectOf("Move"), look));
     EXPECT_GE(rectOf("TextLevel").height, 30.0f * s.h / 720.0f - 0.5f)
         << "text keeps its size with the height";
+    // The corner map places its own window inside the whole canvas.
+    const dl::Rect map = world.find("Canvas/Minimap")->getComponent<dl::Minimap>()->lastWindow();
+    EXPECT_TRUE(map.x >= -0.5f && map.y >= -0.5f && map.right() <= s.w + 0.5f && map.top() <= s.h + 0.5f)
+        << "the map stays on the screen";
+    EXPECT_NEAR(map.height, 160.0f * s.h / 720.0f, 0.5f) << "reference pixels scale with the height";
+    for (const char* a : parts) EXPECT_FALSE(overlap(map, rectOf(a))) << a << " and the map";
   }
 }
 
