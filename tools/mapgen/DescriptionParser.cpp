@@ -469,6 +469,18 @@ void readProps(const Obj& top, MapDescription& m) {
     r.rotation = o.num("rotation", 0, -360, 360);
     m.rubble.push_back(r);
   }
+  const json& piles = list(top, "logPiles", false);
+  for (std::size_t i = 0; i < piles.size(); ++i) {
+    Obj o(piles[i], itemPointer(top, "logPiles", i), {"position", "length", "rows", "diameter", "rotation"});
+    LogPile l;
+    l.source = o.pointer();
+    l.position = o.vec2("position", -kFar, kFar);
+    l.length = o.num("length", l.length, 1, 12);
+    l.rows = o.integer("rows", l.rows, 1, 6);
+    l.diameter = o.num("diameter", l.diameter, 0.15, 1.2);
+    l.rotation = o.num("rotation", 0, -360, 360);
+    m.logPiles.push_back(l);
+  }
   const json& lamps = list(top, "lamps", false);
   for (std::size_t i = 0; i < lamps.size(); ++i) {
     Obj o(lamps[i], itemPointer(top, "lamps", i),
@@ -623,13 +635,14 @@ void readMarkers(const Obj& top, MapDescription& m) {
 }
 
 void readDescription(const json& j, MapDescription& m) {
-  Obj top(
-      j, "",
-      {"settings",        "sun",        "ground",     "terrainLayer", "compound",   "houses",    "walls",
-       "crates",          "barrels",    "trees",      "fountains",    "paths",      "vehicles",  "rubble",
-       "lamps",           "fires",      "pits",       "playerStart",  "spawnNodes", "waypoints", "pickups",
-       "practiceTargets", "courtyards", "sightLines", "lossVolume",   "spawner",    "pool",      "boss",
-       "extras"});
+  Obj top(j, "", {"settings",   "sun",        "ground",          "terrainLayer",
+                  "compound",   "houses",     "walls",           "crates",
+                  "barrels",    "trees",      "fountains",       "paths",
+                  "vehicles",   "rubble",     "logPiles",        "lamps",
+                  "fires",      "pits",       "playerStart",     "spawnNodes",
+                  "waypoints",  "pickups",    "practiceTargets", "courtyards",
+                  "sightLines", "lossVolume", "spawner",         "pool",
+                  "boss",       "extras"});
   if (top.has("settings")) {
     if (!top.get("settings").is_object())
       fail(top.at("settings"), "expected an object, found " + dl::describeJson(top.get("settings")));

@@ -510,6 +510,7 @@ Layout buildLayout(const MapDescription& map) {
   add(b.fountains());
   add(buildVehicles(map));
   add(buildRubble(map));
+  add(buildLogPiles(map));
   add(buildLamps(map));
   add(buildFires(map));
   add(buildPits(map));

@@ -150,6 +150,17 @@ struct Rubble {
   std::string source;
 };
 
+// Logs stacked on their sides in rows, each row one log shorter than the one below: the
+// timber of a lumber yard, low cover to shoot over.
+struct LogPile {
+  V2 position;
+  double length = 4.0;  // of the logs, along the pile's local x
+  int rows = 3;         // logs in the bottom row, and rows in all
+  double diameter = 0.4;
+  double rotation = 0.0;
+  std::string source;
+};
+
 struct Lamp {
   V2 position;
   double rotation = 0.0;  // the arm reaches toward local +z
@@ -263,6 +274,7 @@ struct MapDescription {
   std::vector<Path> paths;
   std::vector<Vehicle> vehicles;
   std::vector<Rubble> rubble;
+  std::vector<LogPile> logPiles;
   std::vector<Lamp> lamps;
   std::vector<Fire> fires;
   std::vector<Pit> pits;

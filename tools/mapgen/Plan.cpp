@@ -49,6 +49,7 @@ char solidChar(const MapDescription& map, const Box& b) {
   if (startsWith(s, "/fountains/")) return 'F';
   if (startsWith(s, "/vehicles/")) return 'v';
   if (startsWith(s, "/rubble/")) return 'r';
+  if (startsWith(s, "/logPiles/")) return 'L';
   if (startsWith(s, "/lamps/")) return 'l';
   if (startsWith(s, "/fires/")) return 'f';
   return '?';
@@ -134,7 +135,7 @@ std::string planText(const MapDescription& map, const Layout& layout) {
   out += legend;
   out +=
       "# ring wall  = garden wall  - low wall  H house  B block  o open house  R ruin  c crate  b barrel\n"
-      "T tree  F fountain  v vehicle  r rubble  l lamp  f fire  ~ water  x pit  : sight line\n"
+      "T tree  F fountain  v vehicle  r rubble  L log pile  l lamp  f fire  ~ water  x pit  : sight line\n"
       "P player start  S spawn node  w waypoint  + pickup  t practice target  K boss  p boss patrol\n";
   return out;
 }

@@ -126,6 +126,52 @@ SceneNode buildRubble(const MapDescription& map) {
   return root;
 }
 
+namespace {
+
+// Rows packed as logs settle, each resting in the grooves of the row below.
+double logPileHeight(const LogPile& l) {
+  return l.diameter * (1.0 + (l.rows - 1) * 0.866);
+}
+
+}  // namespace
+
+SceneNode buildLogPiles(const MapDescription& map) {
+  SceneNode root = parts::group("LogPiles");
+  for (std::size_t i = 0; i < map.logPiles.size(); ++i) {
+    const LogPile& l = map.logPiles[i];
+    SceneNode pile = parts::group("Pile" + std::to_string(i + 1));
+    pile.position = V3{l.position.x, 0, l.position.z};
+    pile.rotation = V3{0, l.rotation, 0};
+    pile.source = l.source;
+    const double d = l.diameter, depth = l.rows * d, height = logPileHeight(l);
+    // One solid box round the whole pile, drawn as the stack's dark heart between the logs
+    // (colliders turn about y only, so the lying logs themselves are drawn only).
+    const double core = 0.7;
+    MeshPart heart = meshOf("box", "bark");
+    pile.children.push_back(parts::solid(map.terrainLayer, "Stack", l.source, heart, V3{0, height * 0.5, 0},
+                                         0, V3{l.length * 0.98, height * core, depth * core},
+                                         V3{1 / 0.98, 1 / core, 1 / core}));
+    int n = 0;
+    for (int row = 0; row < l.rows; ++row) {
+      const int logs = l.rows - row;
+      for (int k = 0; k < logs; ++k) {
+        MeshPart m = meshOf("cylinder", "wood");
+        m.pattern = 3;
+        m.patternScale = 0.4;
+        m.patternStrength = 0.2;
+        const double z = (k - (logs - 1) * 0.5) * d;
+        const double y = d * 0.5 + row * d * 0.866;
+        // Lengths differ a little from log to log, so the ends do not line up like a wall.
+        const double len = l.length * (0.96 + 0.02 * ((n * 7) % 3));
+        pile.children.push_back(
+            decor("Log" + std::to_string(++n), l.source, m, V3{0, y, z}, V3{d, len, d}, V3{0, 0, 90}));
+      }
+    }
+    root.children.push_back(pile);
+  }
+  return root;
+}
+
 SceneNode buildLamps(const MapDescription& map) {
   SceneNode root = parts::group("Lamps");
   for (std::size_t i = 0; i < map.lamps.size(); ++i) {

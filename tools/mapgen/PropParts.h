@@ -8,6 +8,7 @@ namespace mapgen {
 
 SceneNode buildVehicles(const MapDescription& map);
 SceneNode buildRubble(const MapDescription& map);
+SceneNode buildLogPiles(const MapDescription& map);
 SceneNode buildLamps(const MapDescription& map);
 SceneNode buildFires(const MapDescription& map);
 

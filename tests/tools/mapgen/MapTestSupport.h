@@ -79,7 +79,8 @@ inline const char* kGatesMap = R"({
   "courtyards": [{"name": "HutInside", "center": [5, -3]}]
 })";
 
-// Everything turned: houses of each style at odd angles, a diagonal wall, twisted stacks.
+// Everything turned: houses of each style at odd angles, a diagonal wall, twisted stacks, a log
+// pile.
 inline const char* kTurnedMap = R"({
   "settings": {"navAgentRadius": 0.4},
   "ground": {"size": [70, 70]},
@@ -92,6 +93,7 @@ inline const char* kTurnedMap = R"({
   "walls": [{"name": "Diagonal", "from": [-20, -20], "to": [-8, -8], "height": 1}],
   "crates": [{"position": [0, 0], "rotation": 45, "stack": 3}, {"position": [1.6, 0], "rotation": 10, "stack": 2}],
   "trees": [{"position": [-4, 18], "scale": 1.3}],
+  "logPiles": [{"position": [8, 20], "rows": 4, "rotation": 30}],
   "playerStart": {"position": [-18, 5], "rotation": 90},
   "spawnNodes": [[0, 18], [18, -2], [-2, -16]],
   "waypoints": [[-15, 5], [0, 8], [15, 0], [0, -10]],

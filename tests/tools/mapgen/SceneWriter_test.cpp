@@ -150,8 +150,8 @@ class EndlessForms : public ::testing::Test {
  protected:
   const std::string description = test::patched(R"([
     {"op": "add", "path": "/pool", "value": "Match/PoolEndless"},
-    {"op": "add", "path": "/boss", "value": {"position": [4, -2], "rotation": 90,
-                                             "patrol": [[-4, -2], [4, 2], [-2, 12]]}}])");
+    {"op": "add", "path": "/boss", "value": {"position": [-3, 12], "rotation": 90,
+                                             "patrol": [[-4, 0], [5, 0], [0, 12]]}}])");
 };
 
 // The object a scene path names, from the scene's roots down.
@@ -182,7 +182,7 @@ TEST_F(EndlessForms, TheBossIsATemplateInstanceWhosePatrolPointsAtTheMarkers) {
   const json* boss = named(objects, "BigBoss");
   ASSERT_NE(boss, nullptr);
   EXPECT_EQ(boss->value("template", ""), "Enemies/BigBoss");
-  EXPECT_EQ((*boss)["position"], json::parse("[4, 0, -2]"));
+  EXPECT_EQ((*boss)["position"], json::parse("[-3, 0, 12]"));
   EXPECT_EQ((*boss)["rotation"], json::parse("[0, 90, 0]"));
   ASSERT_TRUE(boss->contains("overrides"));
   ASSERT_EQ((*boss)["overrides"].size(), 1u);
@@ -191,7 +191,7 @@ TEST_F(EndlessForms, TheBossIsATemplateInstanceWhosePatrolPointsAtTheMarkers) {
   EXPECT_EQ(o["component"], "AIBigBoss");
   const json& refs = o["fields"]["patrolPos"];
   ASSERT_EQ(refs.size(), 3u);
-  const double expected[3][2] = {{-4, -2}, {4, 2}, {-2, 12}};
+  const double expected[3][2] = {{-4, 0}, {5, 0}, {0, 12}};
   for (std::size_t i = 0; i < 3; ++i) {
     const json* point = atPath(scene, refs[i].get<std::string>());
     ASSERT_NE(point, nullptr) << refs[i];
@@ -217,7 +217,8 @@ TEST_F(EndlessForms, ThePoolTemplateIsTheDescriptionsOrTheMissionOne) {
     const Generated g = generateScene(c.description);
     ASSERT_FALSE(g.error.has_value()) << g.error->message;
     int pools = 0;
-    for (const json* o : everyObject(json::parse(g.scene))) {
+    const json scene = json::parse(g.scene);
+    for (const json* o : everyObject(scene)) {
       const std::string t = o->value("template", "");
       if (t.rfind("Match/Pool", 0) == 0) {
         ++pools;
@@ -231,7 +232,8 @@ TEST_F(EndlessForms, ThePoolTemplateIsTheDescriptionsOrTheMissionOne) {
 TEST_F(EndlessForms, WithoutABossThereIsNoBossNorPatrol) {
   const Generated g = generateScene(test::kBaseMap);
   ASSERT_FALSE(g.error.has_value()) << g.error->message;
-  const auto objects = everyObject(json::parse(g.scene));
+  const json scene = json::parse(g.scene);
+  const auto objects = everyObject(scene);
   EXPECT_EQ(named(objects, "BigBoss"), nullptr);
   EXPECT_EQ(named(objects, "BossPatrol"), nullptr);
 }
