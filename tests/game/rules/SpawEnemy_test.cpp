@@ -599,6 +599,8 @@ TEST_F(SpawEnemyTest, EnemiesOutAtLevelUpStayAndFreeNoSlot) {
   ASSERT_EQ(enemies().size(), 2u);
   dl::SceneObject* old = enemies()[0];
   dl::SceneObject* last = enemies()[1];
+  seconds(3.0);
+  ASSERT_EQ(spawner().time, 3);
 
   Static::numKilledEnemy = 7;  // the last kill of level 1 comes now
   die(*last);
