@@ -180,6 +180,26 @@ TEST_F(BossTemplates, TheBossCarriesWhatItsBehaviourNeeds) {
   EXPECT_GT(glm::length(marker->color - dl::Color(0.9f, 0.15f, 0.1f, 1.0f)), 0.3f) << "not the enemies' red";
 }
 
+TEST_F(BossTemplates, AMapNamesThePatrolPointsByPath) {
+  // As a map writes its boss: an instance of the template whose list points at scene objects.
+  const char* scene = R"({"objects": [
+    {"name": "BossPatrol", "children": [
+      {"name": "P0", "position": [5, 0, 5]}, {"name": "P1", "position": [-5, 0, 5]}]},
+    {"template": "Enemies/BigBoss", "name": "BigBoss", "position": [0, 0, -5],
+     "overrides": [{"path": "", "component": "AIBigBoss",
+                    "fields": {"patrolPos": ["BossPatrol/P0", "BossPatrol/P1"]}}]}]})";
+  std::vector<dl::SceneObject*> roots;
+  ASSERT_FALSE(res.buildFromText(scene, "bossmap.json", world.activeScene(), &roots));
+  for (dl::SceneObject* r : roots) world.finishConstruction(*r);
+  dl::SceneObject* o = world.find("BigBoss");
+  ASSERT_NE(o, nullptr);
+  const AIBigBoss& b = *o->getComponent<AIBigBoss>();
+  ASSERT_EQ(b.patrolPos.size(), 2u);
+  EXPECT_EQ(b.patrolPos[0], world.find("BossPatrol/P0"));
+  EXPECT_EQ(b.patrolPos[1], world.find("BossPatrol/P1"));
+  EXPECT_EQ(b.lookPos, &o->transform().child(1)->object()) << "the instance's own eye point";
+}
+
 TEST_F(BossTemplates, ThePumpkinIsAnEnemyShell) {
   dl::SceneObject* proto = res.loadTemplate("Enemies/BossPumpkin");
   ASSERT_NE(proto, nullptr);
