@@ -654,6 +654,24 @@ TEST_F(BossVolley, AcrossVolleysThePumpkinsUseEveryOffsetAndNoOther) {
   EXPECT_EQ(aimZ, (std::set<int>{-2, -1, 0, 1, 2}));
 }
 
+TEST_F(BossVolley, AChargeAtAFarPlayerThrowsNothingForFiveSeconds) {
+  AIBigBoss& b = boss({-20.0f, 0.0f, -30.0f});
+  movePlayer(ahead(b, 15.0f));
+  ASSERT_TRUE(untilCharging(b));
+  const double start = now();
+  bool thrown = false;
+  while (now() - start < 4.9) {
+    movePlayer(ahead(b, 15.0f));  // keeps away, always in view
+    frame();
+    thrown |= !pooled(pool::kBossPumpkin).empty();
+    ASSERT_EQ(b.state, STATEBOSS::ATTACK);
+  }
+  EXPECT_FALSE(thrown);
+  EXPECT_GT(b.time, 4.8f);
+  seconds(0.2);
+  EXPECT_LT(b.time, 0.2f) << "past 5 s beyond 10 m the timer starts again, with a volley at even odds";
+}
+
 TEST_F(BossVolley, AChargeStuckOnACrateRunsOnTheAgentAfterAVolley) {
   box({0.0f, 0.5f, 4.0f}, {6.0f, 1.0f, 1.0f});  // low: it sees over it but cannot walk through
   bake();
