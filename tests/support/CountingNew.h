@@ -2,14 +2,11 @@
 // Replaces the global allocation functions of a test program with ones that count while asked.
 // Include it from exactly one file of a program. Every form is replaced and all of them go to
 // malloc/free, so sanitizers see one consistent allocator.
-#include <atomic>
+// Other files of the program use the counts through AllocationCounter.h.
 #include <cstdlib>
 #include <new>
 
-namespace dl::test {
-inline std::atomic<bool> countingAllocations{false};
-inline std::atomic<long> allocationCount{0};
-}  // namespace dl::test
+#include "tests/support/AllocationCounter.h"
 
 namespace dl::test::detail {
 inline void* allocate(std::size_t size, std::size_t align) {

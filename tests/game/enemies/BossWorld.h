@@ -36,9 +36,9 @@ class BossWorld : public SoldierWorld {
 
   // A ground point `metres` ahead of the boss along its horizontal facing.
   dl::Vec3 ahead(const AIBigBoss& b, float metres) const;
-  // The player's feet put where its horizontal distance to the boss is exactly `metres` along
-  // +X (nudged up by float steps until the boss's own measure reads no less than that).
-  void playerBesideBoss(const AIBigBoss& b, float metres);
+  // The boss held at the origin (its height kept) and the player's feet `metres` along +X, so
+  // the boss's next horizontal measure is exactly `metres` as a float.
+  void holdBesideBoss(AIBigBoss& b, float metres);
   // Frames until the boss charges; whether it did within `limit` seconds.
   bool untilCharging(AIBigBoss& b, double limit = 1.0);
 

@@ -114,12 +114,9 @@ dl::Vec3 BossWorld::ahead(const AIBigBoss& b, float metres) const {
   return flat(t.position()) + glm::normalize(flat(t.forward())) * metres;
 }
 
-void BossWorld::playerBesideBoss(const AIBigBoss& b, float metres) {
-  const dl::Vec3 at = flat(b.transform().position());
-  dl::Vec3 feet = at + dl::Vec3(metres, 0.0f, 0.0f);
-  while (flatDistance(feet + dl::Vec3(0.0f, 1.25f, 0.0f), b.transform().position()) < metres)
-    feet.x = std::nextafter(feet.x, 1e9f);
-  movePlayer(feet);
+void BossWorld::holdBesideBoss(AIBigBoss& b, float metres) {
+  b.transform().setPosition({0.0f, b.transform().position().y, 0.0f});
+  movePlayer({metres, 0.0f, 0.0f});
 }
 
 bool BossWorld::untilCharging(AIBigBoss& b, double limit) {
@@ -181,6 +178,26 @@ TEST_F(BossTemplates, TheBossCarriesWhatItsBehaviourNeeds) {
   ASSERT_NE(marker, nullptr);
   EXPECT_GT(marker->size, 1.0f);
   EXPECT_GT(glm::length(marker->color - dl::Color(0.9f, 0.15f, 0.1f, 1.0f)), 0.3f) << "not the enemies' red";
+}
+
+TEST_F(BossTemplates, AMapNamesThePatrolPointsByPath) {
+  // As a map writes its boss: an instance of the template whose list points at scene objects.
+  const char* scene = R"({"objects": [
+    {"name": "BossPatrol", "children": [
+      {"name": "P0", "position": [5, 0, 5]}, {"name": "P1", "position": [-5, 0, 5]}]},
+    {"template": "Enemies/BigBoss", "name": "BigBoss", "position": [0, 0, -5],
+     "overrides": [{"path": "", "component": "AIBigBoss",
+                    "fields": {"patrolPos": ["BossPatrol/P0", "BossPatrol/P1"]}}]}]})";
+  std::vector<dl::SceneObject*> roots;
+  ASSERT_FALSE(res.buildFromText(scene, "bossmap.json", world.activeScene(), &roots));
+  for (dl::SceneObject* r : roots) world.finishConstruction(*r);
+  dl::SceneObject* o = world.find("BigBoss");
+  ASSERT_NE(o, nullptr);
+  const AIBigBoss& b = *o->getComponent<AIBigBoss>();
+  ASSERT_EQ(b.patrolPos.size(), 2u);
+  EXPECT_EQ(b.patrolPos[0], world.find("BossPatrol/P0"));
+  EXPECT_EQ(b.patrolPos[1], world.find("BossPatrol/P1"));
+  EXPECT_EQ(b.lookPos, &o->transform().child(1)->object()) << "the instance's own eye point";
 }
 
 TEST_F(BossTemplates, ThePumpkinIsAnEnemyShell) {
@@ -488,19 +505,19 @@ TEST_F(BossSlam, HurtsAPlayerWithinFiveMetresWhenTheJumpEnds) {
     std::size_t blasts = 0;
     float top = 0.0f;
     while (now() - start < 2.0 && blasts == 0) {
-      playerBesideBoss(b, c.metres);
+      holdBesideBoss(b, c.metres);
       frame();
       top = std::max(top, b.transform().position().y);
       blasts = pooled(pool::kExplosion).size();
     }
     EXPECT_EQ(blasts, 1u);
     EXPECT_NEAR(now() - start, 1.6, 0.03) << "the blow falls 1.6 s after the jump";
-    EXPECT_FLOAT_EQ(b.distance, c.metres);
+    EXPECT_EQ(b.distance, c.metres);
     EXPECT_EQ(controller().hp, c.hpAfter);
     EXPECT_GT(top, 1.5f) << "the jump leaves the ground";
     EXPECT_LT(b.transform().position().y, 0.5f) << "and lands about when the blow falls";
     EXPECT_TRUE(b.attacking);
-    playerBesideBoss(b, 20.0f);  // out of reach of the next slam
+    holdBesideBoss(b, 20.0f);  // out of reach of the next slam
     seconds(0.64);
     EXPECT_FALSE(b.attacking) << "0.6 s later another slam may start";
     world.destroy(b.object());
@@ -531,6 +548,55 @@ class BossVolley : public BossWorld {
     field();
     bossPlayer({0.0f, 0.0f, -45.0f});
     box({10.0f, 2.0f, 10.0f}, {0.5f, 4.0f, 12.0f});  // cover: the player steps behind it
+  }
+
+  struct Throw {
+    int side = 0;             // right vectors beside the eyes
+    glm::ivec3 aim{0, 0, 0};  // metres off the player's position
+  };
+
+  // The volley whose pumpkins were placed this frame: checks how each starts and the push it
+  // gets in the next step, reads where it left from and what it aimed at, and puts it away.
+  std::vector<Throw> readVolley(const AIBigBoss& b) {
+    const std::vector<dl::SceneObject*> pumpkins = pooled(pool::kBossPumpkin);
+    const dl::Vec3 eyes = b.lookPos->transform().position();
+    const dl::Vec3 right = b.transform().right();
+    const dl::Vec3 player = playerObject->transform().position();
+    std::vector<Throw> out(pumpkins.size());
+    std::vector<dl::Vec3> from;
+    for (std::size_t i = 0; i < pumpkins.size(); ++i) {
+      const dl::Vec3 at = pumpkins[i]->transform().position();
+      from.push_back(at);
+      const float k = glm::dot(at - eyes, right);
+      EXPECT_NEAR(k, std::round(k), 1e-4f);
+      out[i].side = static_cast<int>(std::lround(k));
+      EXPECT_LT(glm::length(at - eyes - right * k), 1e-4f) << "only sideways from the eyes";
+      EXPECT_EQ(pumpkins[i]->getComponent<dl::RigidBody>()->velocity, dl::Vec3(0.0f));
+      EXPECT_EQ(pumpkins[i]->transform().rotation(), dl::kIdentityRotation);
+    }
+    frame();  // the step that applies the push
+    const float dt = static_cast<float>(kStep);
+    for (std::size_t i = 0; i < pumpkins.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_TRUE(pumpkins[i]->activeSelf()) << "pumpkins that start in one spot do not burst on each other";
+      const dl::RigidBody& body = *pumpkins[i]->getComponent<dl::RigidBody>();
+      const dl::Vec3 force = (body.velocity - dl::Vec3(0.0f, -9.81f, 0.0f) * dt) * body.mass / dt;
+      const dl::Vec3 push = force - dl::Vec3(0.0f, 150.0f, 0.0f);
+      EXPECT_NEAR(glm::length(push), 320.0f, 0.5f);
+      // Towards the player moved by whole metres, found among the offsets -3..3 on each axis.
+      const dl::Vec3 dir = glm::normalize(push);
+      int aims = 0;
+      for (int x = -3; x <= 3; ++x)
+        for (int y = -3; y <= 4; ++y)
+          for (int z = -3; z <= 3; ++z)
+            if (glm::length(glm::normalize(player + dl::Vec3(x, y, z) - from[i]) - dir) < 5e-4f) {
+              out[i].aim = {x, y, z};
+              ++aims;
+            }
+      EXPECT_EQ(aims, 1);
+      pumpkins[i]->setActive(false);
+    }
+    return out;
   }
 };
 
@@ -563,43 +629,47 @@ TEST_F(BossVolley, EachPumpkinLeavesBesideTheEyesPushedAtThePlayer) {
   ASSERT_TRUE(untilCharging(b));
   movePlayer({14.0f, 0.0f, 10.0f});
   ASSERT_TRUE(runUntil([&] { return !pooled(pool::kBossPumpkin).empty(); }, 3.0));
-  // Placed this frame, not yet stepped.
-  const std::vector<dl::SceneObject*> pumpkins = pooled(pool::kBossPumpkin);
-  ASSERT_EQ(pumpkins.size(), 3u);
-  const dl::Vec3 eyes = b.lookPos->transform().position();
-  const dl::Vec3 right = b.transform().right();
-  const dl::Vec3 player = playerObject->transform().position();
-  std::vector<dl::Vec3> from;
-  std::set<int> sides;
-  for (dl::SceneObject* p : pumpkins) {
-    const dl::Vec3 at = p->transform().position();
-    from.push_back(at);
-    const float k = glm::dot(at - eyes, right);
-    EXPECT_NEAR(k, std::round(k), 1e-4f);
-    EXPECT_GE(std::lround(k), -2);
-    EXPECT_LE(std::lround(k), 1);
-    EXPECT_LT(glm::length(at - eyes - right * k), 1e-4f) << "only sideways from the eyes";
-    EXPECT_EQ(p->getComponent<dl::RigidBody>()->velocity, dl::Vec3(0.0f));
-    EXPECT_EQ(p->transform().rotation(), dl::kIdentityRotation);
+  EXPECT_EQ(readVolley(b).size(), 3u);
+}
+
+TEST_F(BossVolley, AcrossVolleysThePumpkinsUseEveryOffsetAndNoOther) {
+  AIBigBoss& b = boss({0.0f, 0.0f, 0.0f});
+  b.idleSeconds = 1000.0f;  // it stands still all along
+  // Behind it, hidden by its body; off every axis, so no two aims line up.
+  movePlayer({-1.3f, 0.0f, -9.7f});
+  std::set<int> sides, aimX, aimY, aimZ;
+  for (int n = 0; n < 12; ++n) {
+    b.startRoutine(b.throwPumpkin());
+    ASSERT_TRUE(runUntil([&] { return !pooled(pool::kBossPumpkin).empty(); }, 1.0));
+    for (const Throw& t : readVolley(b)) {
+      sides.insert(t.side);
+      aimX.insert(t.aim.x);
+      aimY.insert(t.aim.y);
+      aimZ.insert(t.aim.z);
+    }
   }
-  frame();  // the step that applies the push
-  const float dt = static_cast<float>(kStep);
-  for (std::size_t i = 0; i < pumpkins.size(); ++i) {
-    SCOPED_TRACE(i);
-    ASSERT_TRUE(pumpkins[i]->activeSelf()) << "pumpkins that start in one spot do not burst on each other";
-    const dl::RigidBody& body = *pumpkins[i]->getComponent<dl::RigidBody>();
-    const dl::Vec3 force = (body.velocity - dl::Vec3(0.0f, -9.81f, 0.0f) * dt) * body.mass / dt;
-    const dl::Vec3 push = force - dl::Vec3(0.0f, 150.0f, 0.0f);
-    EXPECT_NEAR(glm::length(push), 320.0f, 0.5f);
-    // It points at the player moved by whole metres: -2..2 sideways, 0..3 up.
-    const dl::Vec3 dir = glm::normalize(push);
-    int aims = 0;
-    for (int x = -2; x <= 2; ++x)
-      for (int y = 0; y <= 3; ++y)
-        for (int z = -2; z <= 2; ++z)
-          aims += glm::length(glm::normalize(player + dl::Vec3(x, y, z) - from[i]) - dir) < 2e-3f ? 1 : 0;
-    EXPECT_GE(aims, 1);
+  EXPECT_EQ(sides, (std::set<int>{-2, -1, 0, 1}));
+  EXPECT_EQ(aimX, (std::set<int>{-2, -1, 0, 1, 2}));
+  EXPECT_EQ(aimY, (std::set<int>{0, 1, 2, 3}));
+  EXPECT_EQ(aimZ, (std::set<int>{-2, -1, 0, 1, 2}));
+}
+
+TEST_F(BossVolley, AChargeAtAFarPlayerThrowsNothingForFiveSeconds) {
+  AIBigBoss& b = boss({-20.0f, 0.0f, -30.0f});
+  movePlayer(ahead(b, 15.0f));
+  ASSERT_TRUE(untilCharging(b));
+  const double start = now();
+  bool thrown = false;
+  while (now() - start < 4.9) {
+    movePlayer(ahead(b, 15.0f));  // keeps away, always in view
+    frame();
+    thrown |= !pooled(pool::kBossPumpkin).empty();
+    ASSERT_EQ(b.state, STATEBOSS::ATTACK);
   }
+  EXPECT_FALSE(thrown);
+  EXPECT_GT(b.time, 4.8f);
+  seconds(0.2);
+  EXPECT_LT(b.time, 0.2f) << "past 5 s beyond 10 m the timer starts again, with a volley at even odds";
 }
 
 TEST_F(BossVolley, AChargeStuckOnACrateRunsOnTheAgentAfterAVolley) {
