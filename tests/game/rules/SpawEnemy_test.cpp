@@ -506,6 +506,20 @@ TEST_F(SpawEnemyTest, ATableWithNothingUsableGivesUpInsteadOfHanging) {
   EXPECT_EQ(logged("endless: the pickup bands give nothing the player can use; no drop"), 1);
 }
 
+TEST_F(SpawEnemyTest, ABrokenPickupTemplateIsReportedOnceAndItsDropsAreLost) {
+  Static::hasGun = {true, false, false, false, false, false};
+  load(R"("itemPistol": "Items/Nope", "extraItem": 35, "timeInterval": 0, "itemIntervalBase": 0,
+          "itemIntervalStep": 0, "spawnAfter": 1000)");
+  frame();
+  seconds(45.0);
+  EXPECT_EQ(SpawEnemy::numItem, 0);
+  EXPECT_EQ(logged("endless: pickup template \"Items/Nope\" of band 0 cannot be loaded; it is not dropped"),
+            1);
+  EXPECT_EQ(countOf(ItemType::PISTOL), 0);
+  EXPECT_GT(countOf(ItemType::FIRSTAIDKIT), 0);
+  EXPECT_LT(drops().size(), 36u) << "the pistol's turns dropped nothing";
+}
+
 // --- level-up ----------------------------------------------------------------------------------
 
 struct LevelUpTextRow {
