@@ -1,7 +1,9 @@
 #include "engine/app/CommandText.h"
 #include "engine/app/EngineCommands.h"
 #include "engine/console/Console.h"
+#include "engine/console/ValueText.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 
 namespace dl {
@@ -50,6 +52,17 @@ CommandResult timescale(World& world, CommandCall& c) {
   return CommandResult::success();
 }
 
+// Starts the random numbers over from SEED, as `--seed` does at start-up, so a script can pick
+// the stream a scene plays on.
+CommandResult seed(CommandCall& c) {
+  if (c.argc() != 1) return c.usageError();
+  const std::optional<int> v = parseInt(c.arg(0));
+  if (!v || *v < 0)
+    return CommandResult::failure("seed: expected a whole number of 0 or more, got '" + c.arg(0) + "'");
+  Random::seed(static_cast<std::uint64_t>(*v));
+  return CommandResult::success();
+}
+
 }  // namespace
 
 void registerFrameCommands(Console& console, World& world) {
@@ -63,6 +76,8 @@ void registerFrameCommands(Console& console, World& world) {
                      [&world](CommandCall& c) { return waitReal(world, c); });
   console.addCommand("timescale", "timescale [VALUE]", "read or set the global time scale",
                      [&world](CommandCall& c) { return timescale(world, c); });
+  console.addCommand("seed", "seed SEED", "start the random numbers over from SEED (as --seed does)",
+                     [](CommandCall& c) { return seed(c); });
 }
 
 }  // namespace dl

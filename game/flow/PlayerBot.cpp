@@ -36,6 +36,7 @@ constexpr dl::LayerMask kSightMask = dl::kDefaultRaycastLayers & ~((dl::LayerMas
 // Enemies are aimed at the chest, this high above their feet; the boss stands 2.6 m tall.
 constexpr float kChestHeight = 1.3f;
 constexpr float kBossChestHeight = 1.9f;
+constexpr float kHeadAboveChest = 0.45f;
 const dl::Vec3 kLeftAxis{-1.0f, 0.0f, 0.0f};  // a positive turn about it raises the view
 
 // Signed angle in degrees of the turn about `axis` that brings `from` onto `to` projected on
@@ -143,22 +144,24 @@ void PlayerBot::switchIfEmpty(dl::World& world) {
     switchHeld_ = false;
     return;
   }
-  // The knife counts as empty while any gun still has rounds: a player draws a gun when he can.
+  int rounds = 0;
+  for (int n : Static::bullet) rounds += std::max(n, 0);
+  // A switch that came back to where it was found nothing better: wait for new rounds.
+  if (switchedFrom_ >= 0 && DrawnWeapon::slot == switchedFrom_) {
+    if (rounds == roundsAtSwitch_) return;
+  }
+  switchedFrom_ = -1;
+  // The grenade bursts on the thrower too, so the bot keeps to guns and, without rounds, the knife.
   const int gun = gunOfSlot(DrawnWeapon::slot);
-  const bool anyRounds =
-      std::any_of(Static::bullet.begin(), Static::bullet.end(), [](int n) { return n > 0; });
-  bool empty = false;
-  if (gun >= 0)
-    empty = Static::bullet[static_cast<std::size_t>(gun)] <= 0;
-  else if (DrawnWeapon::slot == kGrenadeSlot)
-    empty = Static::numGrenade <= 0 || anyRounds;
-  else
-    empty = anyRounds;
+  const bool empty = gun >= 0 ? Static::bullet[static_cast<std::size_t>(gun)] <= 0
+                              : DrawnWeapon::slot == kGrenadeSlot || rounds > 0;
   const double now = world.time().time;
   if (!empty || now - switchedAt_ < switchSeconds) return;
   devices->pressAction(dl::InputAction::SwitchWeapon);
   switchHeld_ = true;
   switchedAt_ = now;
+  switchedFrom_ = DrawnWeapon::slot;
+  roundsAtSwitch_ = rounds;
 }
 
 dl::Vec3 PlayerBot::nextCorner(dl::World& world, const dl::Vec3& from, const dl::Vec3& goal) {
@@ -206,17 +209,24 @@ const PlayerBot::Enemy* PlayerBot::pickTarget(dl::World& world, const dl::Vec3& 
   const Enemy* nearest = nullptr;
   float bestSeen = 0.0f;
   float best = 0.0f;
-  for (const Enemy& e : enemies_) {
+  for (Enemy& e : enemies_) {
     const float d = glm::length(e.aimPoint - eye);
     if (!nearest || d < best) {
       nearest = &e;
       best = d;
     }
     if (nearestSeen && d >= bestSeen) continue;
+    // The chest, else the head over low cover (then aimed at).
     bool seen = true;
     if (physics) {
       auto hit = physics->linecast(eye, e.aimPoint, kSightMask);
       seen = !hit || isOf(hit->object, *e.object);
+      const dl::Vec3 head = e.aimPoint + dl::Vec3(0.0f, kHeadAboveChest, 0.0f);
+      if (!seen && supply_) {
+        hit = physics->linecast(eye, head, kSightMask);
+        seen = !hit || isOf(hit->object, *e.object);
+        if (seen) e.aimPoint = head;
+      }
     }
     if (seen) {
       nearestSeen = &e;
@@ -242,11 +252,12 @@ void PlayerBot::frame(dl::World& world) {
   std::optional<dl::Vec3> pickup;
   if (camera && supply_ && !targetSeen_) pickup = nearestPickup(world, eye);
   const dl::SceneObject* player = world.findWithTag(tags::kPlayer);
-  if (camera && pickup) {
-    // Along the navmesh to the pickup, looking where it walks.
+  if (camera && (pickup || (supply_ && aimed && !targetSeen_))) {
+    // Along the navmesh to the pickup or the enemy out of sight, looking where it walks.
+    const dl::Vec3 goal = pickup ? *pickup : aimed->object->transform().position();
     const dl::Vec3 feet = player ? player->transform().position() : eye;
-    dl::Vec3 corner = nextCorner(world, feet, *pickup);
-    corner.y = pickup->y;
+    dl::Vec3 corner = nextCorner(world, feet, goal);
+    corner.y = pickup ? goal.y : eye.y;
     look = aimAxes(camera->transform(), corner, aimGain);
     const float yaw = glm::radians(std::clamp(look.x / aimGain, -90.0f, 90.0f));
     move = {std::sin(yaw), std::cos(yaw)};
@@ -267,8 +278,11 @@ void PlayerBot::frame(dl::World& world) {
   if (supply_) switchIfEmpty(world);
   if (aim_) feed(stickOnTag(world, tags::kLookStick), look, holdingLook_);
   const float cone = fireCone * aimGain;
-  if (fire_ && !lifted && target_ && targetSeen_ && world.time().timeScale > 0.0 && std::abs(look.x) < cone &&
-      std::abs(look.y) < cone)
+  const bool explosive = DrawnWeapon::slot == weaponSlotOf("ShotGun") || DrawnWeapon::slot == kGrenadeSlot;
+  const bool grenadeDrawn = supply_ && DrawnWeapon::slot == kGrenadeSlot;
+  const bool tooClose = explosive && aimed && glm::length(aimed->aimPoint - eye) < blastDistance;
+  if (fire_ && !lifted && target_ && targetSeen_ && !tooClose && !grenadeDrawn &&
+      world.time().timeScale > 0.0 && std::abs(look.x) < cone && std::abs(look.y) < cone)
     pressFire(world, true);
   if (walk_) feed(stickOnTag(world, tags::kMoveStick), move, holdingMove_);
 }

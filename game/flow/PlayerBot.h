@@ -30,6 +30,8 @@ class PlayerBot : public dl::FrameSystem {
   float walkDistance = 15.0f;
   // Supplying, back away from an enemy closer than this (a zombie's arms, the boss's slam).
   float backOffDistance = 6.0f;
+  // Rockets and grenades burst on the thrower too: none at an enemy closer than this (metres).
+  float blastDistance = 7.0f;
   // A walk that covered less than stuckDistance in stuckSeconds side-steps for sidestepSeconds.
   float stuckDistance = 0.5f;
   float stuckSeconds = 1.0f;
@@ -94,6 +96,8 @@ class PlayerBot : public dl::FrameSystem {
   bool fireHeld_ = false;    // the fire action is held
   bool switchHeld_ = false;  // the switch-weapon action is held
   double switchedAt_ = -1.0;
+  int switchedFrom_ = -1;  // the slot of the last switch, until it is known to have moved
+  int roundsAtSwitch_ = 0;
   bool targetSeen_ = false;
   bool joined_ = false;
   dl::SceneObject* target_ = nullptr;

@@ -2,8 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Text.h"
 #include "game/base/LanguageManager.h"
+#include "game/base/Layers.h"
 #include "game/base/PoolKeys.h"
 #include "game/base/Tags.h"
 #include "game/match/AudioEffect.h"
@@ -26,11 +28,26 @@ AudioEffect* sceneAudioEffect(dl::World& world) {
 DL_REGISTER_COMPONENT(Item, dl::Behaviour) {
   t.field("itemType", &Item::itemType);
   t.field("audioEffect", &Item::audioEffect);
+  t.field("settleDistance", &Item::settleDistance);
 }
 
 void Item::onCreate() {
   if (!audioEffect) audioEffect = sceneAudioEffect(world());
   mTransform = &transform();
+}
+
+void Item::onStart() {
+  dl::PhysicsWorld* physics = world().service<dl::PhysicsWorld>();
+  if (!physics || settleDistance <= 0.0f) return;
+  // Shots in flight are no floor.
+  constexpr dl::LayerMask kFloors = dl::kDefaultRaycastLayers & ~((dl::LayerMask{1} << layers::kPlayerShot) |
+                                                                  (dl::LayerMask{1} << layers::kEnemyShot) |
+                                                                  (dl::LayerMask{1} << layers::kBossShot));
+  constexpr float kLift = 0.1f;  // starts a little up, so a pickup lying on the floor finds it
+  const dl::Vec3 at = mTransform->position();
+  const auto hit = physics->raycast(at + dl::Vec3(0.0f, kLift, 0.0f), dl::Vec3(0.0f, -1.0f, 0.0f),
+                                    settleDistance + kLift, kFloors);
+  if (hit) mTransform->setPosition({at.x, hit->point.y, at.z});
 }
 
 void Item::onFrame() {

@@ -34,11 +34,15 @@ class Item : public dl::Behaviour {
   static constexpr float kTextBelow = 2.0f;
 
   ItemType itemType = ItemType::PISTOL;
+  // A pickup dropped in the air (the endless spawner drops them 2 m up) comes down on its first
+  // frame onto whatever solid lies within this far below it, so a player can walk into it.
+  float settleDistance = 5.0f;
   AudioEffect* audioEffect = nullptr;  // on the object "AudioEffect"
   dl::Transform* mTransform = nullptr;
 
  protected:
   void onCreate() override;
+  void onStart() override;
   void onFrame() override;
   void onTriggerEnter(dl::Component& otherCollider) override;
 

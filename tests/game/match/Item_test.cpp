@@ -282,5 +282,35 @@ TEST(PickupTable, ATextSaysItsRowsAmountInEitherLanguage) {
   EXPECT_EQ(pickupOf(static_cast<ItemType>(-1)), nullptr);
 }
 
+TEST_F(PickupTest, ADropInTheAirComesDownOntoTheSolidBelowIt) {
+  // A crate 1 m tall at x = 4: a drop over it lands on its top, one over the floor on the floor,
+  // one lying on the floor stays, and one with nothing solid within reach below keeps its place.
+  dl::SceneObject& crate = world.createObject("Crate");
+  crate.transform().setPosition({4.0f, 0.5f, 0.0f});
+  crate.addComponent<dl::BoxCollider>().size = {1.0f, 1.0f, 1.0f};
+  struct Case {
+    dl::Vec3 dropped;
+    float landsAt;
+  };
+  const Case cases[] = {{{0.0f, 2.0f, 0.0f}, 0.0f},  // the endless spawner's 2 m
+                        {{4.0f, 2.0f, 0.0f}, 1.0f},
+                        {{-3.0f, 0.0f, 0.0f}, 0.0f},
+                        {{8.0f, 6.0f, 0.0f}, 6.0f}};  // 6 m up: farther than the 5 m reach
+  std::vector<dl::SceneObject*> drops;
+  for (const Case& c : cases) drops.push_back(&make("Items/AK47", c.dropped));
+  frames(1);
+  for (std::size_t i = 0; i < drops.size(); ++i) {
+    SCOPED_TRACE(i);
+    const dl::Vec3 at = drops[i]->transform().position();
+    EXPECT_NEAR(at.y, cases[i].landsAt, 1e-3f);
+    EXPECT_FLOAT_EQ(at.x, cases[i].dropped.x) << "straight down";
+  }
+  // On the floor, the player walks into it.
+  CNController& p = match();
+  p.transform().setPosition({0.0f, 1.25f, 0.0f});
+  frames(3);
+  EXPECT_EQ(Static::bullet[1], kInitialBullets[1] + 50);
+}
+
 }  // namespace
 }  // namespace game

@@ -73,7 +73,7 @@ class EndlessScene : public MatchWorld {
       {"name": "WayPoints", "tag": "WPPathfinder", "children": [
         {"name": "Node0", "position": [30, 0, 0], "components": [{"type": "MeshRenderer"}]},
         {"name": "Node1", "position": [0, 0, 40], "components": [{"type": "MeshRenderer"}]},
-        {"name": "Node2", "position": [-50, 3, -20], "components": [{"type": "MeshRenderer"}]}]},)" +
+        {"name": "Node2", "position": [-50, 10, -20], "components": [{"type": "MeshRenderer"}]}]},)" +
                                      (boss.empty() ? "" : boss + ",") + R"(
       {"name": "SpawEnemy", "components": [{"type": "SpawEnemy", "fields": {
         "itemPistol": "Items/Pistol", "itemM4a1Panadin": "Items/AK47", "itemM4a1Beast": "Items/M4A1",

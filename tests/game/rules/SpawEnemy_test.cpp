@@ -203,7 +203,7 @@ TEST_F(SpawEnemyTest, EveryNineWholeSecondsUpToTheCap) {
   EXPECT_EQ(enemies().size(), 2u) << "no third while the cap of 2 is full";
   EXPECT_EQ(spawner().numEnemy, 6);
 
-  const std::array<dl::Vec3, 3> nodes{dl::Vec3(30, 0, 0), dl::Vec3(0, 0, 40), dl::Vec3(-50, 3, -20)};
+  const std::array<dl::Vec3, 3> nodes{dl::Vec3(30, 0, 0), dl::Vec3(0, 0, 40), dl::Vec3(-50, 10, -20)};
   for (const dl::SceneObject* e : enemies()) {
     bool onNode = false;
     for (const dl::Vec3& n : nodes) onNode = onNode || glm::length(e->transform().position() - n) < 1e-4f;
@@ -368,13 +368,15 @@ TEST_F(SpawEnemyTest, IntervalsAreTenToEighteenSeconds) {
   EXPECT_EQ(intervals, (std::set<int>{10, 12, 14, 16, 18}));
 }
 
-TEST_F(SpawEnemyTest, DropsLandTwoMetresAboveANodeWithinTheOffsets) {
-  // A drop every whole second, two hundred of them.
+TEST_F(SpawEnemyTest, DropsComeTwoMetresAboveANodeWithinTheOffsetsAndFallToTheGround) {
+  // A drop every whole second, two hundred of them. Each is made 2 m above its node (off by i
+  // and j) and comes down on its first frame onto the ground (top at 0) within reach below; the
+  // node 10 m up has none within reach, so its drops stay where they were made.
   load(
       R"("extraItem": 199, "timeInterval": 0, "itemIntervalBase": 0, "itemIntervalStep": 0, "spawnAfter": 1000)");
   frame();
   std::set<std::pair<int, int>> offsets;
-  const std::array<dl::Vec3, 3> nodes{dl::Vec3(30, 0, 0), dl::Vec3(0, 0, 40), dl::Vec3(-50, 3, -20)};
+  const std::array<dl::Vec3, 3> nodes{dl::Vec3(30, 0, 0), dl::Vec3(0, 0, 40), dl::Vec3(-50, 10, -20)};
   std::set<int> nodesUsed;
   for (int n = 0; n < 1000 && SpawEnemy::numItem > 0; ++n) {
     const int before = SpawEnemy::numItem;
@@ -391,7 +393,10 @@ TEST_F(SpawEnemyTest, DropsLandTwoMetresAboveANodeWithinTheOffsets) {
     ASSERT_NE(node, -1);
     nodesUsed.insert(node);
     const dl::Vec3 off = d.transform().position() - nodes[static_cast<std::size_t>(node)];
-    EXPECT_FLOAT_EQ(off.y, 2.0f);
+    if (node == 2)
+      EXPECT_FLOAT_EQ(off.y, 2.0f);
+    else
+      EXPECT_NEAR(d.transform().position().y, 0.0f, 1e-3f) << "on the ground";
     EXPECT_FLOAT_EQ(off.x, std::round(off.x));
     EXPECT_FLOAT_EQ(off.z, std::round(off.z));
     offsets.insert({static_cast<int>(std::round(off.x)), static_cast<int>(std::round(off.z))});
