@@ -118,7 +118,6 @@ BENCHMARK(BM_MissionFrame)
     ->Args({10, 7})
     ->Args({1, 5})
     ->Args({10, 0})
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(3.0);
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
