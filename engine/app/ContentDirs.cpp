@@ -24,7 +24,7 @@ fs::path findShare(const std::string& programDir) {
   fs::path dir = fs::path(programDir);
   for (int up = 0; up < 3 && dir.has_parent_path() && dir != dir.root_path(); ++up) {
     dir = dir.parent_path();
-    const fs::path share = dir / "share" / "dustline";
+    fs::path share = dir / "share" / "dustline";
     if (fs::is_directory(share / "assets", ec)) return share;
   }
   return {};
