@@ -75,7 +75,7 @@ void BM_MissionFrame(benchmark::State& state) {
   }
   game::Static::level = level;
   for (int i = 0; i < 10; ++i) app.step(kFrame);
-  game::CNController* player = game::CNController::ins;
+  game::CNController* player = game::CNController::ins.get();
   if (!player) {
     state.SkipWithError("no player");
     return;
