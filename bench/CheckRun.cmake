@@ -34,6 +34,8 @@ if(DEFINED STRESS)
 endif()
 
 file(REMOVE ${OUT})
+get_filename_component(outDir ${OUT} DIRECTORY)
+file(MAKE_DIRECTORY ${outDir})
 execute_process(COMMAND ${LAUNCHER} ${PROGRAM} --benchmark_min_time=0.01 --benchmark_out=${OUT}
                         --benchmark_out_format=json RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}${err}")
