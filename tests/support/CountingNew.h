@@ -82,6 +82,7 @@ int posix_memalign(void** out, std::size_t align, std::size_t n) noexcept {
 namespace dl::test::detail {
 // Counted where malloc counts it, so an operator new is one allocation, not two.
 inline void* allocate(std::size_t size, std::size_t align) {
+  if (countingAllocations.load(std::memory_order_relaxed)) newCount.fetch_add(1, std::memory_order_relaxed);
   if (size == 0) size = 1;
   void* p = nullptr;
   if (align <= alignof(std::max_align_t))

@@ -83,6 +83,19 @@ TEST(AllocationCounter, OperatorNewCountsOnceInEveryForm) {
             1);
 }
 
+TEST(AllocationCounter, TheOperatorNewCountLeavesOutTheCAllocator) {
+  test::newCount = 0;
+  test::countingAllocations = true;
+  void* p = std::malloc(32);
+  g_sink = p;
+  auto* n = new long(3);
+  g_sink = n;
+  test::countingAllocations = false;
+  std::free(p);
+  delete n;
+  EXPECT_EQ(test::newCount.load(), 1);
+}
+
 TEST(AllocationCounter, NothingIsCountedWhileNotAsked) {
   test::allocationCount = 0;
   void* p = std::malloc(8);
