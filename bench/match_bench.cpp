@@ -69,6 +69,6 @@ void BM_MatchFrame(benchmark::State& state) {
   state.counters["bullets"] = kBullets;
   std::filesystem::remove_all(data);
 }
-BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -75,7 +75,7 @@ void BM_MissionFrame(benchmark::State& state) {
   }
   game::Static::level = level;
   for (int i = 0; i < 10; ++i) app.step(kFrame);
-  game::CNController* player = game::CNController::ins;
+  game::CNController* player = game::CNController::ins.get();
   if (!player) {
     state.SkipWithError("no player");
     return;
@@ -118,7 +118,6 @@ BENCHMARK(BM_MissionFrame)
     ->Args({10, 7})
     ->Args({1, 5})
     ->Args({10, 0})
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(3.0);
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "engine/app/Application.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/Animations.h"
+#include "engine/app/ContentDirs.h"
 #include "engine/app/DataDir.h"
 #include "engine/app/DesktopHost.h"
 #include "engine/app/EngineCommands.h"
@@ -44,10 +46,6 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
 
-#ifndef DUSTLINE_ASSET_DIR
-#define DUSTLINE_ASSET_DIR "assets"
-#endif
-
 namespace dl {
 
 // Members are destroyed bottom-up: every system goes before the world it joined.
@@ -80,16 +78,6 @@ struct Application::Services {
   std::unique_ptr<HostOverlay> overlay;
   std::unique_ptr<Renderer> renderer;
 };
-
-namespace {
-
-std::string findAssets(const Options& o) {
-  if (!o.assetDir.empty()) return o.assetDir;
-  if (const char* env = std::getenv("DUSTLINE_ASSETS"); env && *env) return env;
-  return DUSTLINE_ASSET_DIR;
-}
-
-}  // namespace
 
 Application::Application(Options options) : options_(std::move(options)), s_(std::make_unique<Services>()) {
   if (!options_.verbose) log::setConsoleLevel(log::Level::Warn);
@@ -133,11 +121,12 @@ Application::Application(Options options) : options_(std::move(options)), s_(std
   registerPhysicsTypes();
   registerNavTypes();
 
-  s_->resources = std::make_unique<Resources>(w, findAssets(options_));
+  // Found beside the program, never at a path of the machine that built it.
+  const ContentDirs content =
+      findContentDirs(options_.assetDir, std::getenv("DUSTLINE_ASSETS"), executableDir());
+  s_->resources = std::make_unique<Resources>(w, content.assets);
   w.setSceneSource(s_->resources.get());
-#ifdef DUSTLINE_GENERATED_DIR
-  s_->resources->addResourceFolder(DUSTLINE_GENERATED_DIR "/resources");
-#endif
+  if (!content.generated.empty()) s_->resources->addResourceFolder(content.generated + "/resources");
   if (!s_->resources->loadBuildOrder()) {
     log::error("cannot start: assets at '{}' have no readable build order", s_->resources->assetDir());
     return;

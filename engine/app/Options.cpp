@@ -26,7 +26,7 @@ std::string optionsHelp() {
          "  --fresh-data          start with an empty preference store\n"
          "  --no-stdin            headless: stop when the scripts end instead of reading stdin\n"
          "  --lang en|zh          game language instead of the device locale\n"
-         "  --assets DIR          asset folder\n"
+         "  --assets DIR          asset folder (default: share/dustline/assets beside the program)\n"
          "  --font FILE           font for text (default: a CJK-capable system font)\n"
          "  --width W --height H  window size\n"
          "  --fullscreen          start fullscreen\n"

@@ -17,7 +17,7 @@ struct Options {
   bool freshData = false;  // start from an empty preference store
   bool noStdin = false;    // headless scripts end with their file (no commands from stdin)
   std::string lang;        // "en" or "zh"; empty: the device locale
-  std::string assetDir;    // empty: the built-in asset folder
+  std::string assetDir;    // empty: DUSTLINE_ASSETS, else the one beside the program
   std::string font;
   int width = 1280;
   int height = 720;

@@ -51,11 +51,14 @@ TEST(SteadyGlFrameTest, DrawingAFrameAllocatesNothing) {
     window.swap();
   };
   for (int i = 0; i < 90; ++i) runFrame();
-  test::allocationCount = 0;
+  test::newCount = 0;
   test::countingAllocations = true;
   for (int i = 0; i < 30; ++i) runFrame();
   test::countingAllocations = false;
-  EXPECT_EQ(test::allocationCount.load(), 0);
+  // Only operator new is held to zero here: Mesa's software driver and the X client library
+  // malloc inside draw calls and the buffer swap on every frame (about 160 a frame), beyond our
+  // reach. The null back-end's steady frame (tests/engine/render) is held to no malloc at all.
+  EXPECT_EQ(test::newCount.load(), 0);
   EXPECT_GT(renderer->stats().particles, 0);
   renderer.reset();
   window.detach();

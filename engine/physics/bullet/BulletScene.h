@@ -15,6 +15,7 @@
 #include "engine/core/Math.h"
 #include "engine/physics/bullet/ActiveList.h"
 #include "engine/physics/bullet/Broadphase.h"
+#include "engine/physics/bullet/BulletAllocator.h"
 #include "engine/physics/bullet/ContactTracker.h"
 #include "engine/physics/bullet/DebugRecorder.h"
 #include "engine/physics/bullet/DynamicsWorld.h"
@@ -106,6 +107,10 @@ class BulletScene {
   btTransform partPose(const BodyRecord& b, const ColliderRecord& part) const;
 
   World& world_;
+  // Before every Bullet member: Bullet's allocations are recycled from the first one on.
+  struct AllocatorFirst {
+    AllocatorFirst() { useRecyclingBulletAllocator(); }
+  } allocatorFirst_;
   btDefaultCollisionConfiguration config_;
   SphereContactAlgorithm::CreateFunc sphereFirst_;
   SphereContactAlgorithm::CreateFunc sphereSecond_;

@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/World.h"
-#include "tests/support/CountingNew.h"
+#include "tests/support/CountingAllocations.h"
 
 namespace dl {
 namespace {

@@ -9,7 +9,7 @@
 #include "game/match/CNController.h"
 #include "game/match/ObjectPooler.h"
 #include "tests/game/enemies/BossWorld.h"
-#include "tests/support/AllocationCounter.h"  // the program's allocator counts (SteadySoldiers_test.cpp)
+#include "tests/support/CountingAllocations.h"  // the program's allocator counts (SteadySoldiers_test.cpp)
 
 namespace game {
 namespace {
