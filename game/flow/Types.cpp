@@ -2,12 +2,19 @@
 
 #include "game/flow/DesktopControls.h"
 #include "game/flow/GameScene.h"
+#include "game/flow/LoadScene.h"
+#include "game/flow/Loading.h"
+#include "game/flow/StartScene.h"
 
 namespace game {
 
 void registerFlowTypes() {
   GameScene::staticType();
   DesktopControls::staticType();
+  StartScene::staticType();
+  Loading::staticType();
+  LoadScene::staticType();
+  LoadHomeScene::staticType();
 }
 
 }  // namespace game

@@ -215,9 +215,25 @@ void ClientIdeMessage::callImgArr(const std::string& s) {
     else
       dl::log::warn("callImgArr: slot '{}' has no default picture", slotText);
   }
+  ActionIMGSlot.resize(ActionIMG.size());
+  for (std::size_t i = ActionIMG.size(); i-- > 0;)
+    if (ActionIMGSlot[i].owned && ActionIMGSlot[i].owner.expired()) {
+      ActionIMG.erase(ActionIMG.begin() + static_cast<std::ptrdiff_t>(i));
+      ActionIMGSlot.erase(ActionIMGSlot.begin() + static_cast<std::ptrdiff_t>(i));
+    }
   if (ActionIMG.empty()) return;
-  ImageHandler h = std::move(ActionIMG.front());
-  ActionIMG.pop_front();
+  // The reply names its slot: it goes to the first handler that asked for that slot, so a
+  // waiter whose screen has gone cannot take another screen's picture. Unmatched replies go
+  // to the oldest waiter.
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < ActionIMGSlot.size(); ++i)
+    if (ActionIMGSlot[i].slot == slotText) {
+      at = i;
+      break;
+    }
+  ImageHandler h = std::move(ActionIMG[at]);
+  ActionIMG.erase(ActionIMG.begin() + static_cast<std::ptrdiff_t>(at));
+  ActionIMGSlot.erase(ActionIMGSlot.begin() + static_cast<std::ptrdiff_t>(at));
   if (h) h(sprite);
 }
 

@@ -2,6 +2,7 @@
 // Receives the host's replies (named calls with one string) and serves the waiting handlers.
 // One receiver lives for the whole process.
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,14 @@ class ClientIdeMessage : public dl::Behaviour {
   // Reply handlers: single slots for videos and strings, queues for images and channels.
   BoolHandler Action;
   std::deque<ImageHandler> ActionIMG;
+  // What each waiting image handler asked for, in step with ActionIMG: its slot, and the
+  // component it serves when it named one (a waiter whose owner is gone is dropped unserved).
+  struct ImageWaiter {
+    std::string slot;
+    std::weak_ptr<const bool> owner;
+    bool owned = false;
+  };
+  std::deque<ImageWaiter> ActionIMGSlot;
   std::deque<ChannelHandler> ActionCh;
   StringHandler ActionString;
   StringListHandler ActionAb;

@@ -78,12 +78,24 @@ void ClientIdeSystem::Control(const std::string& name, StringListHandler handler
 
 void ClientIdeSystem::Control(const std::string& name, const std::string& value, ImageHandler handler) {
   logSend(name, value);
-  if (ClientIdeMessage* r = receiver(name)) r->ActionIMG.push_back(std::move(handler));
+  if (ClientIdeMessage* r = receiver(name)) {
+    r->ActionIMG.push_back(std::move(handler));
+    r->ActionIMGSlot.push_back({value, {}, false});
+  }
   ClientCell(name, value);
 }
 
 void ClientIdeSystem::Control(const std::string& name, int value, ImageHandler handler) {
   Control(name, std::to_string(value), std::move(handler));
+}
+
+void ClientIdeSystem::Control(const std::string& name, int value, ImageHandler handler,
+                              const dl::LifeToken& owner) {
+  Control(name, std::to_string(value), std::move(handler));
+  if (ClientIdeMessage* r = ClientIdeMessage::Instance; r && !r->ActionIMGSlot.empty()) {
+    r->ActionIMGSlot.back().owner = owner;
+    r->ActionIMGSlot.back().owned = true;
+  }
 }
 
 void ClientIdeSystem::Control(const std::string& name, ChannelHandler handler) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
+
 namespace dl {
 class HostBridge;
 }
@@ -47,6 +49,9 @@ class ClientIdeSystem {
   static void Control(const std::string& name, StringListHandler handler);
   static void Control(const std::string& name, const std::string& value, ImageHandler handler);
   static void Control(const std::string& name, int value, ImageHandler handler);
+  // The same for a screen that may go before the answer comes: its waiter goes with it, so
+  // the answer is kept for the next one that asks.
+  static void Control(const std::string& name, int value, ImageHandler handler, const dl::LifeToken& owner);
   static void Control(const std::string& name, ChannelHandler handler);
   static void Control(const std::string& name, const std::string& value, ChannelHandler handler);
 

@@ -118,6 +118,19 @@ void BasePanel::PanelFadeIn() {
   }
 }
 
+void BasePanel::ShowAtOnce() {
+  close_.kill();
+  closing_ = false;
+  object().setActive(true);
+  if (canvasGroup) canvasGroup->alpha = 1.0f;
+  if (panelCanvasGroup) panelCanvasGroup->alpha = 1.0f;
+  if (formTransForm) {
+    if (dl::Tweens* tw = tweens()) tw->killTweensOf(formTransForm->object());
+    formTransForm->transform().setLocalPosition(dl::Vec3(0.0f));
+    formTransForm->transform().setLocalScale(dl::Vec3(1.0f));
+  }
+}
+
 void BasePanel::PanelFadeOut() {
   close_.kill();
   closing_ = true;

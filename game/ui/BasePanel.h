@@ -47,6 +47,8 @@ class BasePanel : public dl::Behaviour {
   bool closing() const { return closing_; }
 
  protected:
+  // Shows the panel at once, without the opening animation; a close under way is called off.
+  void ShowAtOnce();
   // Panels do their set-up in Init; these two are the base's.
   void onCreate() final;
   void onStart() final;

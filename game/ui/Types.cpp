@@ -6,8 +6,11 @@
 #include "game/ui/BasePanel.h"
 #include "game/ui/ButtonAnime.h"
 #include "game/ui/GamePanel.h"
+#include "game/ui/LoadBarPanel.h"
+#include "game/ui/LoadPanel.h"
 #include "game/ui/LostPanel.h"
 #include "game/ui/PausePanel.h"
+#include "game/ui/StartPanel.h"
 #include "game/ui/WinPanel.h"
 
 namespace game {
@@ -22,6 +25,9 @@ void registerUiTypes() {
   WinPanel::staticType();
   LostPanel::staticType();
   PausePanel::staticType();
+  LoadBarPanel::staticType();
+  LoadPanel::staticType();
+  StartPanel::staticType();
 }
 
 }  // namespace game

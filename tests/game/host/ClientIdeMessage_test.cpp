@@ -197,6 +197,44 @@ TEST_F(HostTest, CustomizeImagesComeFromTheHostOrTheDefaults) {
   EXPECT_TRUE(receiver->ActionIMG.empty());
 }
 
+TEST_F(HostTest, APictureGoesToTheWaiterOfItsSlot) {
+  std::vector<std::string> got;
+  auto ask = [&](int slot, std::string who) {
+    ClientIdeSystem::Control("CustomizeImg", slot, ImageHandler([&got, who](const std::string& s) {
+                               got.push_back(who + ":" + s);
+                             }));
+  };
+  ask(1, "start");
+  ask(2, "load");
+  // The start screen was left before its answer: the loading screen's must not go to it.
+  reply("callImgArr", "2_QZT_");
+  EXPECT_EQ(got, (std::vector<std::string>{"load:UI/Splash2"}));
+  // A reply for a slot nobody waits for goes to the oldest waiter.
+  reply("callImgArr", "7_QZT_");
+  EXPECT_EQ(got.size(), 2u);
+  EXPECT_EQ(got.back().rfind("start:", 0), 0u);
+  EXPECT_TRUE(receiver->ActionIMG.empty());
+  EXPECT_TRUE(receiver->ActionIMGSlot.empty());
+}
+
+TEST_F(HostTest, APictureSkipsTheWaiterOfAScreenThatIsGone) {
+  std::vector<std::string> got;
+  dl::SceneObject& gone = world.createObject("GoneScreen");
+  dl::SceneObject& here = world.createObject("Screen");
+  auto ask = [&](dl::SceneObject& owner, std::string who) {
+    ClientIdeSystem::Control("CustomizeImg", 1,
+                             ImageHandler([&got, who](const std::string&) { got.push_back(who); }),
+                             owner.lifeToken());
+  };
+  ask(gone, "gone");
+  ask(here, "here");
+  world.destroy(gone);
+  world.tick(0.016);
+  reply("callImgArr", "1_QZT_");
+  EXPECT_EQ(got, std::vector<std::string>{"here"});
+  EXPECT_TRUE(receiver->ActionIMG.empty());
+}
+
 TEST_F(HostTest, PrivacyTextReachesItsHandlerEvenWhenEmpty) {
   std::vector<std::string> got;
   ClientIdeSystem::Control("YinSiZhengCeVal", StringHandler([&](const std::string& t) { got.push_back(t); }));
