@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "bench/HeadlessGame.h"
 #include "engine/app/Application.h"
 #include "engine/console/Console.h"
 #include "engine/core/SceneObject.h"
@@ -24,25 +25,9 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kPlayerHp = 99999;
 
 void BM_EndlessFrame(benchmark::State& state) {
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / "dustline-endless-bench";
-  dl::Options o;
-  o.headless = true;
-  o.seed = 7;
-  o.dataDir = data.string();
-  o.freshData = true;
-  o.lang = "en";
-  dl::Application app(o);
-  if (!app.ok()) {
-    state.SkipWithError("no application");
-    return;
-  }
-  game::install(app.world(), app.console());
-  game::Static::level = 14;
-  if (!app.world().loadSceneNow("scene01b")) {
-    state.SkipWithError("scene01b does not load");
-    return;
-  }
-  for (int i = 0; i < 10; ++i) app.step(kFrame);
+  bench::HeadlessGame run(state, "endless", "scene01b", [&] { game::Static::level = 14; });
+  if (!run.ok()) return;
+  dl::Application& app = run.app();
   game::CNController* player = game::CNController::ins.get();
   dl::SceneObject* spawner = app.world().find("SpawEnemy");
   if (!player || !spawner) {
@@ -67,7 +52,6 @@ void BM_EndlessFrame(benchmark::State& state) {
   state.counters["kills"] = game::Static::numKilledEnemy - killsBefore;
   dl::SceneObject* boss = app.world().findByPath("BigBoss", true);
   state.counters["boss_out"] = boss && boss->activeInHierarchy() ? 1 : 0;
-  std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_EndlessFrame)->Unit(benchmark::kMicrosecond);
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench/HeadlessGame.h"
 #include "engine/app/Application.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -28,24 +29,9 @@ void launch(dl::SceneObject& bullet, int i) {
 }
 
 void BM_MatchFrame(benchmark::State& state) {
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / "dustline-match-bench";
-  dl::Options o;
-  o.headless = true;
-  o.seed = 7;
-  o.dataDir = data.string();
-  o.freshData = true;
-  o.lang = "en";
-  dl::Application app(o);
-  if (!app.ok()) {
-    state.SkipWithError("no application");
-    return;
-  }
-  game::install(app.world(), app.console());
-  if (!app.world().loadSceneNow("scene01a")) {
-    state.SkipWithError("scene01a does not load");
-    return;
-  }
-  for (int i = 0; i < 10; ++i) app.step(kFrame);
+  bench::HeadlessGame run(state, "match", "scene01a");
+  if (!run.ok()) return;
+  dl::Application& app = run.app();
   if (auto* manager = app.world().find("WeaponAnim"))
     manager->getComponent<game::WeaponManager>()->changeWeapon();
   for (int i = 0; i < 60; ++i) app.step(kFrame);
@@ -67,7 +53,6 @@ void BM_MatchFrame(benchmark::State& state) {
     app.step(kFrame);
   }
   state.counters["bullets"] = kBullets;
-  std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMicrosecond);
 

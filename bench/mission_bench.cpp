@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/HeadlessGame.h"
 #include "engine/app/Application.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -56,25 +57,9 @@ std::vector<game::AI*> spawn(dl::World& world, dl::Resources& res, int count, in
 void BM_MissionFrame(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   const int soldiers = static_cast<int>(state.range(1));
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / "dustline-mission-bench";
-  dl::Options o;
-  o.headless = true;
-  o.seed = 7;
-  o.dataDir = data.string();
-  o.freshData = true;
-  o.lang = "en";
-  dl::Application app(o);
-  if (!app.ok()) {
-    state.SkipWithError("no application");
-    return;
-  }
-  game::install(app.world(), app.console());
-  if (!app.world().loadSceneNow("scene01a")) {
-    state.SkipWithError("scene01a does not load");
-    return;
-  }
-  game::Static::level = level;
-  for (int i = 0; i < 10; ++i) app.step(kFrame);
+  bench::HeadlessGame run(state, "mission", "scene01a", [&] { game::Static::level = level; });
+  if (!run.ok()) return;
+  dl::Application& app = run.app();
   game::CNController* player = game::CNController::ins.get();
   if (!player) {
     state.SkipWithError("no player");
@@ -109,7 +94,6 @@ void BM_MissionFrame(benchmark::State& state) {
   // Soldiers attacking or in the evasive walk, on average over the frames.
   state.counters["fighting"] = frames ? static_cast<double>(fighting) / static_cast<double>(frames) : 0.0;
   state.counters["lost_hp_per_min"] = minutes > 0.0 ? (hpStart - player->hp) / minutes : 0.0;
-  std::filesystem::remove_all(data);
 }
 // Level 10: 7 soldiers of 300 hit points and 130 m sight; level 1: 5 of 120 and 40 m; and the
 // map alone, for the soldiers' share.
