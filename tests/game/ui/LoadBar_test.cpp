@@ -192,6 +192,22 @@ TEST_F(LoadBarTest, TheActionRunsOnceWhenFullAndTheAdFacadeHearsStartAndEnd) {
   EXPECT_EQ(w().activeSceneName(), "menu");
 }
 
+TEST_F(LoadBarTest, ASecondTransitionBeforeTheBarIsFullMakesOneBarToTheLatestTarget) {
+  std::vector<std::string> ran;
+  ui().ShowPanel<LoadPanel>();
+  ui().GetPanel<LoadPanel>()->GoMain([&] { ran.push_back("first"); });
+  m.frames(1);
+  sent();
+  ui().ShowPanel<LoadPanel>();
+  ui().GetPanel<LoadPanel>()->GoMain([&] { ran.push_back("second"); });
+  m.frames(1);
+  EXPECT_FALSE(has(sent(), "CustomizeImg 2")) << "one picture asked for";
+  answer(2, "");
+  m.seconds(4.0);
+  EXPECT_EQ(ran, std::vector<std::string>{"second"});
+  EXPECT_EQ(live<LoadPanel>(), nullptr);
+}
+
 TEST_F(LoadBarTest, StartScreenIsBlackWithoutAPictureAndOpensTheMenuWhenFull) {
   m.run("scene yard");
   m.frames(2);
