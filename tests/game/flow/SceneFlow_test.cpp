@@ -93,8 +93,10 @@ TEST_F(SceneFlowTest, TransitScenesClearTheMatchPanelsRunTheBarAndGoOn) {
     const bool isLoadScene = std::string(c.transit) == "LoadScene";
     EXPECT_EQ(dl::log::contains("关卡:4"), isLoadScene);
     EXPECT_EQ(dl::log::contains("LoadScene: no level scene stored; going to 'menu'"), c.fellBack);
+    // The bar closed over the next scene; a map brings its own overlay.
     m.seconds(1.0);
-    EXPECT_TRUE(openPanels().empty() || openPanels() == std::vector<std::string>{"GamePanel"});
+    const bool map = std::string(c.arrives) == "scene02a";
+    EXPECT_EQ(openPanels(), map ? std::vector<std::string>{"GamePanel"} : std::vector<std::string>{});
   }
 }
 
