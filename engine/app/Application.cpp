@@ -295,6 +295,13 @@ int Application::runDemo() {
     std::printf("demo: frame %lld, game time %.2f s: scene '%s' loaded\n",
                 static_cast<long long>(w.time().frameCount), w.time().time, s.name().c_str());
   });
+  // The start-up chain waits on the host's answers (the start screen's picture): without a
+  // window the desktop host answers them, as a quick phone host would.
+  if (!s_->desktopHost) {
+    s_->desktopHost = std::make_unique<DesktopHost>(*s_->host, dataDir_);
+    s_->desktopHost->setQuitHandler([this] { requestQuit(); });
+    s_->host->setTransport(s_->desktopHost.get());
+  }
   if (w.buildOrder().empty() || !w.loadSceneNow(w.buildOrder().front())) return 1;
   std::printf("demo: started in '%s'\n", w.activeSceneName().c_str());
   // Run until the start-up chain settles: 10 s of game time with no further scene change.

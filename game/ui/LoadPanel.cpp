@@ -21,23 +21,30 @@ constexpr int kLoadingPicture = 2;
 
 void LoadPanel::ShowPanel() {
   ShowAtOnce();
-  // A bar already running keeps going: its action is still to come.
-  if (!loading()) ResetBar();
+  // A transition under way keeps its bar: its action is still to come.
+  if (!pending_) ResetBar();
 }
 
 void LoadPanel::GoMain(std::function<void()> action) {
+  action_ = std::move(action);
+  if (pending_) return;
+  pending_ = true;
   AdShow::AdLoad();
   // The answer may come after this panel is gone.
   dl::Ref<LoadPanel> self(this);
-  ClientIdeSystem::Control(ClientIde::Img, kLoadingPicture,
-                           ImageHandler([self, action = std::move(action)](const std::string& sprite) {
+  ClientIdeSystem::Control(ClientIde::Img, kLoadingPicture, ImageHandler([self](const std::string& sprite) {
                              LoadPanel* p = self.get();
                              if (!p) return;
                              p->ShowPicture(sprite, "未获得加载页面图片", true);
                              // White either way: without the host's picture the template's own shows.
                              if (p->bgImg) p->bgImg->color = dl::Color(1.0f);
-                             p->RunBar([action] {
-                               if (action) action();
+                             p->RunBar([self] {
+                               LoadPanel* q = self.get();
+                               if (!q) return;
+                               std::function<void()> run = std::move(q->action_);
+                               q->action_ = nullptr;
+                               q->pending_ = false;
+                               if (run) run();
                                if (UIManager* ui = UIManager::Instance()) ui->HidePanel<LoadPanel>();
                                AdShow::AdLoadEnd();
                              });

@@ -25,6 +25,11 @@ class LoadPanel : public LoadBarPanel {
 
   // The whole transition: shows this panel and goes to `scene` when the bar is full.
   static void LoadThroughBar(dl::World& world, std::string scene);
+
+ private:
+  // A second GoMain before the bar is full replaces the action: one bar, the latest target.
+  std::function<void()> action_;
+  bool pending_ = false;
 };
 
 }  // namespace game

@@ -59,13 +59,13 @@ void MatchExit::Restart(dl::World& world) {
   world.setTimeScale(1.0);
   if (!TakeBrawn()) return;
   StoreLevelScene(world);
-  Leave(world, StoredLevelScene(world));
+  Leave(world, std::string(kLoadScene));
   AdShow::AdInGame();
 }
 
 void MatchExit::GoHome(dl::World& world) {
   world.setTimeScale(1.0);
-  Leave(world, std::string(kMenuScene));
+  Leave(world, std::string(kLoadHomeScene));
   AdShow::AdHome();
 }
 

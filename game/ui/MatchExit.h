@@ -12,6 +12,10 @@ namespace game {
 
 struct MatchExit {
   static constexpr std::string_view kMenuScene = "menu";
+  // The transit scenes: one re-enters the stored level scene, the other goes home, each behind
+  // the loading bar.
+  static constexpr std::string_view kLoadScene = "LoadScene";
+  static constexpr std::string_view kLoadHomeScene = "LoadHomeScene";
   // Opened instead of another go when no stamina is left.
   static constexpr std::string_view kBrawnPanel = "BrawnPanel";
   // The spawners answer "pauseEvent" and "continueEvent" under these names; a scene has one.
@@ -35,9 +39,9 @@ struct MatchExit {
   static void Leave(dl::World& world, const std::string& scene);
 
   // The result panels' restart: time runs again; with a stamina point taken, this level
-  // scene is stored and entered afresh.
+  // scene is stored and entered afresh through "LoadScene".
   static void Restart(dl::World& world);
-  // Every panel's way home: time runs again and the menu replaces the match.
+  // Every panel's way home: time runs again and "LoadHomeScene" takes the player to the menu.
   static void GoHome(dl::World& world);
 };
 

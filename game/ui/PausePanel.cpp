@@ -50,7 +50,8 @@ void PausePanel::Restart() {
   dl::World& w = world();
   w.setTimeScale(1.0);
   if (!MatchExit::TakeBrawn()) return;
-  MatchExit::Leave(w, MatchExit::StoredLevelScene(w));
+  // The level scene was stored when this panel opened.
+  MatchExit::Leave(w, std::string(MatchExit::kLoadScene));
   AdShow::AdInGame();
 }
 

@@ -8,11 +8,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/platform/HostBridge.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/base/Static.h"
 #include "game/economy/BrawnManager.h"
 #include "game/economy/PrefKeys.h"
+#include "game/host/JPrivacyPolicy.h"
 #include "game/ui/GamePanel.h"
 #include "game/ui/LoadPanel.h"
 #include "game/ui/PausePanel.h"
@@ -90,8 +93,10 @@ TEST_F(SceneFlowTest, TransitScenesClearTheMatchPanelsRunTheBarAndGoOn) {
     const bool isLoadScene = std::string(c.transit) == "LoadScene";
     EXPECT_EQ(dl::log::contains("关卡:4"), isLoadScene);
     EXPECT_EQ(dl::log::contains("LoadScene: no level scene stored; going to 'menu'"), c.fellBack);
+    // The bar closed over the next scene; a map brings its own overlay.
     m.seconds(1.0);
-    EXPECT_TRUE(openPanels().empty() || openPanels() == std::vector<std::string>{"GamePanel"});
+    const bool map = std::string(c.arrives) == "scene02a";
+    EXPECT_EQ(openPanels(), map ? std::vector<std::string>{"GamePanel"} : std::vector<std::string>{});
   }
 }
 
@@ -138,6 +143,49 @@ TEST_F(SceneFlowTest, StartSceneRunsTimeAndShowsTheStartScreen) {
   enter("menu");
   const std::vector<std::string> after = openPanels();
   EXPECT_EQ(std::find(after.begin(), after.end(), "StartPanel"), after.end());
+}
+
+TEST_F(SceneFlowTest, PrivacySceneHoldsItsPromptAndTheFullTextView) {
+  ASSERT_TRUE(w().loadSceneNow("privacy"));
+  dl::SceneObject* gate = w().find("PrivacyGate");
+  ASSERT_NE(gate, nullptr);
+  auto* policy = gate->getComponent<JPrivacyPolicy>();
+  auto* details = gate->getComponent<JPPDetails>();
+  ASSERT_NE(policy, nullptr);
+  ASSERT_NE(details, nullptr);
+  ASSERT_NE(policy->view, nullptr);
+  ASSERT_NE(details->View, nullptr);
+  EXPECT_FALSE(details->View->activeSelf()) << "the full text waits to be asked for";
+  // Each button of the prompt reaches the gate by name.
+  struct ButtonCase {
+    const char* path;
+    const char* message;
+  };
+  for (const ButtonCase& c : {ButtonCase{"Canvas/Prompt/Card/AgreeBtn", "onEnter"},
+                              ButtonCase{"Canvas/Prompt/Card/ExitBtn", "onExit"},
+                              ButtonCase{"Canvas/Prompt/Card/DetailsBtn", "show"},
+                              ButtonCase{"Canvas/Prompt/Details/CloseBtn", "hide"}}) {
+    SCOPED_TRACE(c.path);
+    dl::SceneObject* b = w().findByPath(c.path, true);
+    ASSERT_NE(b, nullptr);
+    auto* button = b->getComponent<dl::Button>();
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->clickMessages.size(), 1u);
+    EXPECT_EQ(button->clickMessages[0], c.message);
+  }
+  // Not agreed yet: the prompt shows; the full text fills from the host's answer.
+  policy->showPPScene();
+  EXPECT_TRUE(policy->view->activeSelf());
+  details->show();
+  auto* bridge = w().service<dl::HostBridge>();
+  ASSERT_NE(bridge, nullptr);
+  bridge->post({"ClientIdeMessage", "callYSVal", "Policy text"});
+  bridge->deliver(w());
+  EXPECT_TRUE(details->View->activeSelf());
+  EXPECT_EQ(dynamic_cast<dl::Text*>(details->contetText)->text, "Policy text");
+  // Its first frame opens the start scene at once.
+  m.frames(2);
+  EXPECT_EQ(w().activeSceneName(), "start");
 }
 
 }  // namespace

@@ -149,6 +149,24 @@ TEST_F(LoadBarTest, TheBarShowsTheCaptionAndTheFillFadingIn) {
   EXPECT_FLOAT_EQ(panel->fillImg->color.a, 1.0f);
 }
 
+TEST_F(LoadBarTest, TheWaitIsRealTimeButTheBarFollowsTheGameClock) {
+  LoadPanel::LoadThroughBar(w(), "yard");
+  m.frames(1);
+  LoadPanel* panel = live<LoadPanel>();
+  ASSERT_NE(panel, nullptr);
+  answer(2, "");
+  w().setTimeScale(0.0);
+  m.seconds(2.0);
+  EXPECT_TRUE(panel->slider->object().activeSelf()) << "the 0.2 s wait is real time";
+  EXPECT_FLOAT_EQ(panel->slider->value, 0.0f);
+  EXPECT_FLOAT_EQ(panel->fillImg->color.a, 0.0f);
+  EXPECT_EQ(w().activeSceneName(), "menu");
+  // Time runs again: the bar goes on from where it stood.
+  w().setTimeScale(1.0);
+  m.seconds(3.2);
+  EXPECT_EQ(w().activeSceneName(), "yard");
+}
+
 struct PictureCase {
   const char* name;
   const char* picture;
@@ -190,6 +208,22 @@ TEST_F(LoadBarTest, TheActionRunsOnceWhenFullAndTheAdFacadeHearsStartAndEnd) {
   EXPECT_EQ(ran, 1);
   EXPECT_EQ(live<LoadPanel>(), nullptr);
   EXPECT_EQ(w().activeSceneName(), "menu");
+}
+
+TEST_F(LoadBarTest, ASecondTransitionBeforeTheBarIsFullMakesOneBarToTheLatestTarget) {
+  std::vector<std::string> ran;
+  ui().ShowPanel<LoadPanel>();
+  ui().GetPanel<LoadPanel>()->GoMain([&] { ran.push_back("first"); });
+  m.frames(1);
+  sent();
+  ui().ShowPanel<LoadPanel>();
+  ui().GetPanel<LoadPanel>()->GoMain([&] { ran.push_back("second"); });
+  m.frames(1);
+  EXPECT_FALSE(has(sent(), "CustomizeImg 2")) << "one picture asked for";
+  answer(2, "");
+  m.seconds(4.0);
+  EXPECT_EQ(ran, std::vector<std::string>{"second"});
+  EXPECT_EQ(live<LoadPanel>(), nullptr);
 }
 
 TEST_F(LoadBarTest, StartScreenIsBlackWithoutAPictureAndOpensTheMenuWhenFull) {

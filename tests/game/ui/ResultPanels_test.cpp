@@ -147,6 +147,12 @@ class ResultPanelTest : public ::testing::Test {
     return nullptr;
   }
 
+  // The loading bar of a transit scene, from the host's (empty) picture to the switch.
+  void throughBar() {
+    ASSERT_EQ(m.run("host reply callImgArr 2_QZT_"), "");
+    m.seconds(3.4);
+  }
+
   test::MatchFixture m{"scene01a"};
 };
 
@@ -228,7 +234,7 @@ TEST_F(ResultPanelTest, RestartSpendsTheLastPointAndNeverGoesBelowNothing) {
         EXPECT_EQ(live(nameOf(kind)), panel) << "the panel stays open";
         // Leave the panel the way home, for the next case.
         click(homeOf(panel));
-        m.seconds(1.0);
+        throughBar();
         ASSERT_TRUE(m.world().loadSceneNow("scene01a"));
         m.frames(2);
         continue;
@@ -237,6 +243,9 @@ TEST_F(ResultPanelTest, RestartSpendsTheLastPointAndNeverGoesBelowNothing) {
       EXPECT_EQ(prefs().getInt("TestBrawns", -1), 0) << "saved";
       EXPECT_EQ(prefs().getString("LevelSceneName", ""), "scene01a");
       EXPECT_TRUE(has(sent(), "ADShowNative 108"));
+      // Through the transit scene and its loading bar.
+      EXPECT_EQ(m.world().activeSceneName(), "LoadScene");
+      throughBar();
       EXPECT_FALSE(oldPlayer) << "the map was entered afresh";
       EXPECT_EQ(m.world().activeSceneName(), "scene01a");
       ASSERT_NE(m.world().find("Player"), nullptr);
@@ -261,13 +270,15 @@ TEST_F(ResultPanelTest, HomeFromEveryPanelEndsInTheMenuWithTimeRunning) {
     sent();
     audio().clearPlayLog();
     click(homeOf(panel));
-    EXPECT_EQ(m.world().activeSceneName(), "menu");
+    EXPECT_EQ(m.world().activeSceneName(), "LoadHomeScene");
     EXPECT_EQ(timeScale(), 1.0);
     EXPECT_EQ(store().Brawns(), 4) << "going home is free";
     EXPECT_EQ(played("Sounds/Button"), 1);
     EXPECT_TRUE(has(sent(), "ADShowNative 106")) << "the home placement";
+    throughBar();
+    EXPECT_EQ(m.world().activeSceneName(), "menu");
     m.seconds(0.6);
-    for (const char* name : {"WinPanel", "LostPanel", "PausePanel", "GamePanel"})
+    for (const char* name : {"WinPanel", "LostPanel", "PausePanel", "GamePanel", "LoadPanel"})
       EXPECT_EQ(live(name), nullptr) << name;
     ASSERT_TRUE(m.world().loadSceneNow("scene01a"));
     m.frames(2);
