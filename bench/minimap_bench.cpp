@@ -40,8 +40,9 @@ struct City {
     const char* meshes[] = {"box", "house", "wall", "crate", "barrel", "tree"};
     for (int i = 0; i < kMeshes; ++i) {
       dl::SceneObject& o = world.createObject("Prop");
-      const float x = static_cast<float>(i % 36) * 11.0f - 200.0f;
-      const float z = static_cast<float>(i / 36) * 11.0f - 200.0f;
+      const int column = i % 36, row = i / 36;  // a grid of props
+      const float x = static_cast<float>(column) * 11.0f - 200.0f;
+      const float z = static_cast<float>(row) * 11.0f - 200.0f;
       o.transform().setPosition({x, 0.0f, z});
       o.transform().setRotation(dl::fromEulerDegrees({0.0f, static_cast<float>(i * 37 % 360), 0.0f}));
       o.addComponent<dl::MeshRenderer>().setMesh(meshes[i % 6]);

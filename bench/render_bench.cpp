@@ -70,7 +70,8 @@ void buildScene(dl::World& world, dl::UiDrawList& ui) {
 
   const UiTextureId atlas = ui.createTexture(512, 512, TextureFormat::R8);
   for (int i = 0; i < kUiQuads; ++i) {
-    const float x = static_cast<float>(i % 30) * 40.0f, y = static_cast<float>(i / 30) * 30.0f;
+    const int column = i % 30, row = i / 30;
+    const float x = static_cast<float>(column) * 40.0f, y = static_cast<float>(row) * 30.0f;
     ui.addRect(Vec2(x, y), Vec2(x + 32.0f, y + 24.0f), Color(1.0f, 1.0f, 1.0f, 0.8f),
                i < kUiQuads / 2 ? kWhiteTexture : atlas, Vec2(0.0f), Vec2(0.05f));
   }

@@ -43,8 +43,9 @@ struct UiScreen {
     for (int p = 0; p < kPanels; ++p) {
       dl::SceneObject& panel = world.createObject("Panel" + std::to_string(p), &canvas.transform());
       auto& prt = panel.addComponent<dl::RectTransform>();
+      const int column = p % 6, row = p / 6;
       prt.anchorMin =
-          prt.anchorMax = {static_cast<float>(p % 6) / 6.0f + 0.08f, static_cast<float>(p / 6) / 5.0f + 0.1f};
+          prt.anchorMax = {static_cast<float>(column) / 6.0f + 0.08f, static_cast<float>(row) / 5.0f + 0.1f};
       prt.sizeDelta = {200, 140};
       panel.addComponent<dl::CanvasGroup>().alpha = 0.9f;
       for (int i = 0; i < kPerKind; ++i) {
