@@ -94,6 +94,8 @@ void CanvasScript::clickBackMenu() {
 }
 
 void CanvasScript::clickNextMission() {
+  // Left from the pause dialog, time stands still; the level screen's loading bar needs it.
+  world().setTimeScale(1.0);
   Static::sceneName = "selectlevel";
   world().loadScene("loading");
   Static::resetParam();
