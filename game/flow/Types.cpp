@@ -1,9 +1,14 @@
 #include "game/flow/Types.h"
 
+#include "game/flow/CanvasScript.h"
 #include "game/flow/DesktopControls.h"
 #include "game/flow/GameScene.h"
 #include "game/flow/LoadScene.h"
 #include "game/flow/Loading.h"
+#include "game/flow/SelectLevel.h"
+#include "game/flow/SelectMap.h"
+#include "game/flow/SelectMapMission.h"
+#include "game/flow/SelectWeapon.h"
 #include "game/flow/StartScene.h"
 
 namespace game {
@@ -15,6 +20,11 @@ void registerFlowTypes() {
   Loading::staticType();
   LoadScene::staticType();
   LoadHomeScene::staticType();
+  SelectWeapon::staticType();
+  SelectMap::staticType();
+  SelectMapMission::staticType();
+  SelectLevel::staticType();
+  CanvasScript::staticType();
 }
 
 }  // namespace game

@@ -1,0 +1,139 @@
+// The four selection screens in a real window, in English and in Chinese: every screen fits a
+// landscape phone screen, the map cards show the map's drawn plan (not a flat colour), the map
+// name, coin balance, prices and level numbers leave ink, locks darken what they cover, and the
+// titles differ by language. A failing test leaves its pictures in DUSTLINE_SCREENSHOT_OUT.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/render/RgbaImage.h"
+#include "tests/screenshot/MatchWindow.h"
+#include "tests/support/TestSupport.h"
+
+namespace dl {
+namespace {
+
+using test::brightPixels;
+using test::inkPattern;
+using test::meanLuminance;
+constexpr int kWidth = test::kShotWidth;
+constexpr int kHeight = test::kShotHeight;
+constexpr float kGoldInk = 0.6f;
+
+struct ScreenShot {
+  RgbaImage picture;
+  std::map<std::string, Rect> rects;
+};
+
+bool inside(const Rect& r) {
+  return r.width > 0 && r.x >= 0 && r.y >= 0 && r.right() <= kWidth && r.top() <= kHeight;
+}
+
+// How many distinct colours (to 1/16) a rectangle holds: a drawn plan has several.
+int colourCount(const RgbaImage& p, const Rect& r) {
+  std::map<int, int> seen;
+  for (int y = static_cast<int>(r.y) + 2; y < static_cast<int>(r.top()) - 2; y += 3)
+    for (int x = static_cast<int>(r.x) + 2; x < static_cast<int>(r.right()) - 2; x += 3) {
+      const Color c = p.at(x, y);
+      seen[static_cast<int>(c.r * 15) * 256 + static_cast<int>(c.g * 15) * 16 + static_cast<int>(c.b * 15)]++;
+    }
+  int n = 0;
+  for (const auto& [colour, count] : seen) n += count > 4 ? 1 : 0;
+  return n;
+}
+
+std::map<std::string, ScreenShot> takeShots(const std::string& lang, const test::TempDir& data) {
+  std::map<std::string, ScreenShot> out;
+  test::MatchWindow g(lang, data, lang);
+  EXPECT_TRUE(g.ok());
+  if (!g.ok()) return out;
+  const std::map<std::string, std::vector<std::string>> paths = {
+      {"selectweapon",
+       {"Canvas/Title", "Canvas/Coins/Text", "Canvas/Play", "Canvas/Back", "Canvas/Panel/Image/Image/Gun0",
+        "Canvas/Panel/Image/Image/Gun5", "Canvas/Panel/Image/Image/Gun0/Owned",
+        "Canvas/Panel/Image/Image/Gun1/Price/Text"}},
+      {"selectmap",
+       {"Canvas/Title/Name", "Canvas/Title/Coins", "Canvas/Group1/GroupMap/Map0", "Canvas/Group1/Group1Text",
+        "Canvas/Group1/Prev", "Canvas/Group1/Next", "Canvas/Play", "Canvas/Back"}},
+      {"selectmapmission",
+       {"Canvas/Title", "Canvas/Group1/GroupMap/Map0", "Canvas/Group1/GroupText", "Canvas/Group1/Prev",
+        "Canvas/Group1/Next", "Canvas/Play", "Canvas/Back"}},
+      {"selectlevel",
+       {"Canvas/Title", "Canvas/Image/Panel/GameObject/Level1", "Canvas/Image/Panel/GameObject/Level2",
+        "Canvas/Image/Panel/GameObject/Level12", "Canvas/Back"}},
+  };
+  for (const auto& [scene, wanted] : paths) {
+    if (!g.load(scene, 20)) continue;
+    ScreenShot& s = out[scene];
+    s.picture = g.shoot(lang + "-" + scene);
+    if (std::getenv("SELECTION_SHOTS"))
+      test::keepPicture(s.picture, lang + "-" + scene, std::getenv("SELECTION_SHOTS"));
+    for (const std::string& path : wanted) s.rects[path] = g.rectOf(path);
+  }
+  return out;
+}
+
+TEST(SelectionShot, TheSelectionScreensDrawInBothLanguages) {
+  test::TempDir data;
+  auto en = takeShots("en", data);
+  auto zh = takeShots("zh", data);
+  for (auto* shots : {&en, &zh}) {
+    ASSERT_EQ(shots->size(), 4u);
+    for (auto& [scene, s] : *shots) {
+      SCOPED_TRACE(scene);
+      const RgbaImage& p = s.picture;
+      ASSERT_FALSE(p.empty());
+      for (const auto& [path, r] : s.rects) EXPECT_TRUE(inside(r)) << path << " on screen";
+      for (const char* b : {"Canvas/Play", "Canvas/Back", "Canvas/Group1/Prev", "Canvas/Group1/Next"}) {
+        const auto it = s.rects.find(b);
+        if (it == s.rects.end()) continue;
+        EXPECT_GT(it->second.width, 40.0f) << b << " large enough for a thumb";
+        EXPECT_GT(brightPixels(p, it->second, 0.8f), 20) << b << "'s label";
+      }
+    }
+    const ScreenShot& weapon = shots->at("selectweapon");
+    EXPECT_GT(brightPixels(weapon.picture, weapon.rects.at("Canvas/Title"), kGoldInk), 150) << "weapon title";
+    EXPECT_GT(brightPixels(weapon.picture, weapon.rects.at("Canvas/Coins/Text"), kGoldInk), 10) << "coins";
+    EXPECT_GT(brightPixels(weapon.picture, weapon.rects.at("Canvas/Panel/Image/Image/Gun1/Price/Text"), 0.8f),
+              20)
+        << "a price";
+    EXPECT_GT(brightPixels(weapon.picture, weapon.rects.at("Canvas/Panel/Image/Image/Gun0/Owned"), 0.8f), 20)
+        << "the owned mark";
+    for (const char* scene : {"selectmap", "selectmapmission"}) {
+      SCOPED_TRACE(scene);
+      const ScreenShot& m = shots->at(scene);
+      const Rect card = m.rects.at("Canvas/Group1/GroupMap/Map0");
+      EXPECT_GT(card.width, kWidth * 0.3f) << "a large card";
+      EXPECT_GE(colourCount(m.picture, card), 4) << "the map's plan, not a flat colour";
+      const std::string name =
+          std::string(scene) == "selectmap" ? "Canvas/Group1/Group1Text" : "Canvas/Group1/GroupText";
+      EXPECT_GT(brightPixels(m.picture, m.rects.at(name), 0.8f), 40) << "the map name";
+    }
+    const ScreenShot& level = shots->at("selectlevel");
+    const Rect open = level.rects.at("Canvas/Image/Panel/GameObject/Level1");
+    const Rect locked = level.rects.at("Canvas/Image/Panel/GameObject/Level2");
+    EXPECT_GT(brightPixels(level.picture, open, 0.8f), 30) << "level 1's number";
+    EXPECT_LT(meanLuminance(level.picture, locked), meanLuminance(level.picture, open) * 0.75f)
+        << "locked darker";
+  }
+  // The same map card in both languages, different titles and names.
+  EXPECT_EQ(
+      colourCount(en.at("selectmap").picture, en.at("selectmap").rects.at("Canvas/Group1/GroupMap/Map0")),
+      colourCount(zh.at("selectmap").picture, zh.at("selectmap").rects.at("Canvas/Group1/GroupMap/Map0")));
+  for (const char* scene : {"selectweapon", "selectmapmission", "selectlevel"}) {
+    const Rect r = en.at(scene).rects.at("Canvas/Title");
+    EXPECT_NE(inkPattern(en.at(scene).picture, r, 24, 4, kGoldInk),
+              inkPattern(zh.at(scene).picture, r, 24, 4, kGoldInk))
+        << scene << " title by language";
+  }
+  const Rect name = en.at("selectmap").rects.at("Canvas/Group1/Group1Text");
+  EXPECT_NE(inkPattern(en.at("selectmap").picture, name, 24, 3),
+            inkPattern(zh.at("selectmap").picture, name, 24, 3))
+      << "HmoTwn and 汉普顿";
+}
+
+}  // namespace
+}  // namespace dl
