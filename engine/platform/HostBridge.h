@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 
 namespace dl {
@@ -39,6 +40,8 @@ class HostBridge : public FrameSystem {
   void setDefaultReceiver(std::string name) { defaultReceiver_ = std::move(name); }
   const std::string& defaultReceiver() const { return defaultReceiver_; }
   HostTransport* transport() const { return transport_; }
+  // Reads expired once the bridge is gone, for holders outside the world (class-wide facades).
+  const LifeToken& lifeToken() const { return life_; }
 
   void send(const std::string& command, const std::string& argument);
   // Thread-safe: the host may answer from its own thread.
@@ -53,6 +56,7 @@ class HostBridge : public FrameSystem {
   void deliver(World& world);
 
  private:
+  LifeToken life_ = makeLifeToken();
   World& world_;
   HostTransport* transport_ = nullptr;
   std::string defaultReceiver_ = "ClientIdeMessage";

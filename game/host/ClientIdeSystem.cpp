@@ -24,9 +24,11 @@ void logSend(const std::string& name, const std::string& value) {
 
 void ClientIdeSystem::UseBridge(dl::HostBridge* bridge) {
   bridge_ = bridge;
+  bridgeLife_ = bridge ? std::weak_ptr<const bool>(bridge->lifeToken()) : std::weak_ptr<const bool>();
 }
 
 void ClientIdeSystem::ClientCell(const std::string& name, const std::string& parameter) {
+  if (bridge_ && bridgeLife_.expired()) bridge_ = nullptr;
   if (!bridge_) {
     dl::log::error("host: no bridge; {} not sent", name);
     return;

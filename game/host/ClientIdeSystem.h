@@ -2,6 +2,7 @@
 // Sends requests to the host and files their reply handlers on the receiver.
 #include <concepts>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,9 @@ class ClientIdeSystem {
  private:
   static void ControlTest(const std::string& name, const std::string& value, bool test);
   static inline dl::HostBridge* bridge_ = nullptr;
+  // The bridge's own life: a bridge gone with its application is no bridge (another application
+  // in the same process may not have installed one).
+  static inline std::weak_ptr<const bool> bridgeLife_;
 };
 
 }  // namespace game

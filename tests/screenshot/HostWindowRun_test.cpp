@@ -7,6 +7,7 @@
 #include "engine/app/HostOverlay.h"
 #include "engine/core/World.h"
 #include "engine/platform/HostBridge.h"
+#include "game/GameInstall.h"
 #include "tests/support/TestSupport.h"
 
 namespace dl {
@@ -20,6 +21,8 @@ TEST(HostWindowRun, AWindowRunHasTheDesktopHostAndItsQuitEndsTheLoop) {
   o.dataDir = data.path().string();
   Application app(o);
   ASSERT_TRUE(app.ok());
+  // The game's scenes hold the game's components, which reach its services through the install.
+  game::install(app.world(), app.console());
   HostBridge* bridge = app.world().service<HostBridge>();
   ASSERT_NE(bridge, nullptr);
   ASSERT_NE(dynamic_cast<DesktopHost*>(bridge->transport()), nullptr) << "a window run answers for the host";
