@@ -1,9 +1,11 @@
 #include "game/flow/Types.h"
 
+#include "game/flow/CanvasMenu.h"
 #include "game/flow/DesktopControls.h"
 #include "game/flow/GameScene.h"
 #include "game/flow/LoadScene.h"
 #include "game/flow/Loading.h"
+#include "game/flow/MenuScene.h"
 #include "game/flow/StartScene.h"
 
 namespace game {
@@ -15,6 +17,8 @@ void registerFlowTypes() {
   Loading::staticType();
   LoadScene::staticType();
   LoadHomeScene::staticType();
+  MenuScene::staticType();
+  CanvasMenu::staticType();
 }
 
 }  // namespace game
