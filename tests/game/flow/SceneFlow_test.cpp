@@ -91,7 +91,9 @@ TEST_F(SceneFlowTest, TransitScenesClearTheMatchPanelsRunTheBarAndGoOn) {
     EXPECT_EQ(dl::log::contains("关卡:4"), isLoadScene);
     EXPECT_EQ(dl::log::contains("LoadScene: no level scene stored; going to 'menu'"), c.fellBack);
     m.seconds(1.0);
-    EXPECT_TRUE(openPanels().empty() || openPanels() == std::vector<std::string>{"GamePanel"});
+    // The menu opens its hub; a level scene its overlay.
+    const std::vector<std::string> arrived{std::string(c.arrives) == "menu" ? "MainPanel" : "GamePanel"};
+    EXPECT_TRUE(openPanels().empty() || openPanels() == arrived);
   }
 }
 

@@ -20,6 +20,7 @@
 #include "game/economy/PrefKeys.h"
 #include "game/host/ChannelObj.h"
 #include "game/ui/BrawnPanel.h"
+#include "game/ui/GamePanel.h"
 #include "game/ui/LevelPanel.h"
 #include "game/ui/LoadPanel.h"
 #include "game/ui/MainPanel.h"
@@ -274,6 +275,17 @@ TEST_F(MenuPanelsTest, SettingsShowTheStoredAudioStateAndMusicOffSilencesAndStor
   m.frames(1);
   EXPECT_EQ(bm().MusicValue(), 1.0f);
   EXPECT_TRUE(sp->musicCloseBtn->object().activeSelf());
+}
+
+TEST_F(MenuPanelsTest, TheMatchOverlaysSettingsButtonOpensTheSettings) {
+  w().loadScene("scene01a");
+  m.frames(2);
+  GamePanel* overlay = ui().GetPanel<GamePanel>();
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_TRUE(overlay->settingBtn->object().activeSelf());
+  overlay->settingBtn->click();
+  m.frames(1);
+  EXPECT_TRUE(live("SettingPanel"));
 }
 
 ChannelObj channel(Channel c, bool showMail, bool showLogout) {
