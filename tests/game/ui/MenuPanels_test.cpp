@@ -6,18 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/base/Language.h"
 #include "game/base/LanguageManager.h"
 #include "game/base/Static.h"
 #include "game/economy/BrawnManager.h"
 #include "game/economy/PrefKeys.h"
+#include "game/flow/CanvasMenu.h"
 #include "game/host/ChannelObj.h"
 #include "game/ui/BrawnPanel.h"
 #include "game/ui/GamePanel.h"
@@ -286,6 +289,48 @@ TEST_F(MenuPanelsTest, TheMatchOverlaysSettingsButtonOpensTheSettings) {
   overlay->settingBtn->click();
   m.frames(1);
   EXPECT_TRUE(live("SettingPanel"));
+}
+
+TEST_F(MenuPanelsTest, ScreenMenuSlidersStartAtTheStoredValuesAndSaveEveryMove) {
+  enterMenu();
+  auto* audio = w().service<dl::AudioSystem>();
+  ASSERT_NE(audio, nullptr);
+  dl::SceneObject* volumeObj = w().findByPath("Canvas2/Setting/Panel/Slider", true);
+  dl::SceneObject* lookObj = w().findByPath("Canvas2/Setting/Panel/Slider2", true);
+  ASSERT_NE(volumeObj, nullptr);
+  ASSERT_NE(lookObj, nullptr);
+  auto* volume = volumeObj->getComponent<dl::Slider>();
+  auto* look = lookObj->getComponent<dl::Slider>();
+  // A fresh install: both at 0.5, and so is the overall volume.
+  EXPECT_EQ(volume->value, 0.5f);
+  EXPECT_EQ(look->value, 0.5f);
+  EXPECT_EQ(audio->masterVolume(), 0.5f);
+  EXPECT_EQ(Static::sensitivity, 0.5f);
+  EXPECT_FALSE(prefs().hasKey("volume")) << "putting the sliders in place stores nothing";
+
+  // Every move applies at once and is saved; the ends of the range included.
+  for (const float v : {0.8f, 0.0f, 1.0f}) {
+    SCOPED_TRACE(v);
+    volume->setValue(v);
+    look->setValue(v);
+    EXPECT_EQ(audio->masterVolume(), v);
+    EXPECT_EQ(prefs().getFloat("volume", -1.0f), v);
+    EXPECT_EQ(Static::sensitivity, v);
+    EXPECT_EQ(prefs().getFloat("sensitivy", -1.0f), v);
+  }
+
+  // The menu opened again starts a fresh match record and reads the stored values back.
+  Static::level = 7;
+  volume->setValue(0.25f);
+  look->setValue(0.9f);
+  Static::sensitivity = 0.5f;
+  w().loadScene("yard");
+  m.frames(2);
+  enterMenu();
+  EXPECT_EQ(Static::level, 1);
+  EXPECT_EQ(Static::sensitivity, 0.9f);
+  EXPECT_EQ(audio->masterVolume(), 0.25f);
+  EXPECT_EQ(w().findByPath("Canvas2/Setting/Panel/Slider", true)->getComponent<dl::Slider>()->value, 0.25f);
 }
 
 ChannelObj channel(Channel c, bool showMail, bool showLogout) {
