@@ -72,6 +72,22 @@ class MenuPanelsTest : public ::testing::Test {
   test::MatchFixture m{"yard"};
 };
 
+TEST_F(MenuPanelsTest, MenuRunsTimeShowsTheHubAndTellsTheHostHalfASecondLater) {
+  w().setTimeScale(0.0);
+  m.run("host sent");
+  enterMenu();
+  EXPECT_EQ(w().time().timeScale, 1.0);
+  EXPECT_TRUE(live("MainPanel"));
+  auto sent = [&] { return m.run("host sent"); };
+  std::string early = sent();
+  EXPECT_EQ(early.find("onReqOperate 1"), std::string::npos) << early;
+  m.seconds(0.4);
+  early += sent();
+  EXPECT_EQ(early.find("onReqOperate 1"), std::string::npos) << early;
+  m.seconds(0.15);
+  EXPECT_NE(sent().find("onReqOperate 1"), std::string::npos);
+}
+
 TEST_F(MenuPanelsTest, FirstRunFillsStaminaOpensLevelOneAndStoresTheFlagOnce) {
   enterMenu();
   MainPanel* p = main();
@@ -264,6 +280,7 @@ TEST_F(MenuPanelsTest, SettingsShowTheStoredAudioStateAndMusicOffSilencesAndStor
   EXPECT_TRUE(sp->soundCloseBtn->object().activeSelf());
   sp->musicCloseBtn->click();
   m.frames(1);
+  EXPECT_EQ(w().service<dl::AudioSystem>()->masterVolume(), 0.0f) << "silent at once";
   EXPECT_EQ(bm().MusicValue(), 0.0f);
   EXPECT_EQ(bm().SoundValue(), 0.0f);
   EXPECT_TRUE(sp->musicOpenBtn->object().activeSelf());
