@@ -98,18 +98,10 @@ void MainPanel::Init() {
   FirstRun();
   dl::Ref<MainPanel> self(this);
   ClientIdeSystem::Control(ClientIde::ChannelInfo, ChannelHandler([self](const ChannelObj& channel) {
-                             if (MainPanel* p = self.get()) {
-                               showButton(p->moveBtn, channel.moreGames());
-                               showButton(p->privacyBtn, channel.ysclBtn());
-                             }
+                             if (MainPanel* p = self.get()) p->ApplyHostButtons(channel);
                            }));
   ClientIdeSystem::Control(ClientIde::ChannelInfo, ChannelHandler([self](const ChannelObj& channel) {
-                             MainPanel* p = self.get();
-                             if (!p) return;
-                             const auto& flags = channel.entranceArr();
-                             // Flags beyond the entrances this template has switch nothing.
-                             for (std::size_t i = 0; i < flags.size() && i < p->sceneEntrance.size(); ++i)
-                               if (p->sceneEntrance[i]) p->sceneEntrance[i]->setActive(flags[i]);
+                             if (MainPanel* p = self.get()) p->ApplyEntrances(channel);
                            }));
 
   if (playOneBtn) playOneBtn->onClick.addListener([this] { PlayMission(); });
@@ -128,6 +120,18 @@ void MainPanel::Init() {
 
   ChangeCoins();
   ChangeBrawn();
+}
+
+void MainPanel::ApplyHostButtons(const ChannelObj& channel) {
+  showButton(moveBtn, channel.moreGames());
+  showButton(privacyBtn, channel.ysclBtn());
+}
+
+void MainPanel::ApplyEntrances(const ChannelObj& channel) {
+  const auto& flags = channel.entranceArr();
+  // Flags beyond the entrances this template has switch nothing.
+  for (std::size_t i = 0; i < flags.size() && i < sceneEntrance.size(); ++i)
+    if (sceneEntrance[i]) sceneEntrance[i]->setActive(flags[i]);
 }
 
 void MainPanel::Open(const char* className) {

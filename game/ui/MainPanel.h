@@ -17,6 +17,8 @@ class Text;
 
 namespace game {
 
+class ChannelObj;
+
 class MainPanel : public BasePanel {
   DL_COMPONENT(MainPanel)
  public:
@@ -54,6 +56,10 @@ class MainPanel : public BasePanel {
   // The two play buttons: the mode, then weapon selection behind the loading bar.
   void PlayMission();
   void PlayEndless();
+
+  // The host's channel answers: the more-games and privacy buttons, and the entrances by position.
+  void ApplyHostButtons(const ChannelObj& channel);
+  void ApplyEntrances(const ChannelObj& channel);
 
  protected:
   void onFrame() override;

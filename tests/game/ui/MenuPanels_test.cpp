@@ -198,6 +198,33 @@ TEST_F(MenuPanelsTest, EntryButtonsOpenTheirPanelsByClassName) {
   EXPECT_EQ(ui().panelDic.count("BrawnPanel"), 0u);
 }
 
+TEST_F(MenuPanelsTest, ChannelSwitchesTheHostButtonsAndOnlyTheEntrancesThatExist) {
+  enterMenu();
+  MainPanel* p = main();
+  p->ApplyHostButtons(ChannelObj(Channel::test, Platform::Android, "", true, false, false, false, false,
+                                 false, false, 0, {}));
+  EXPECT_TRUE(p->moveBtn->object().activeSelf());
+  EXPECT_FALSE(p->privacyBtn->object().activeSelf());
+  p->ApplyHostButtons(ChannelObj(Channel::test, Platform::Android, "", false, true, false, false, false,
+                                 false, false, 0, {}));
+  EXPECT_FALSE(p->moveBtn->object().activeSelf());
+  EXPECT_TRUE(p->privacyBtn->object().activeSelf());
+
+  // Two entrances and four flags: the first two follow, the rest switch nothing.
+  p->sceneEntrance = {&p->signBtn->object(), &p->girdBtn->object()};
+  p->ApplyEntrances(ChannelObj(Channel::test, Platform::Android, "", false, false, false, false, false, false,
+                               false, 0, {false, true, false, false}));
+  EXPECT_FALSE(p->signBtn->object().activeSelf());
+  EXPECT_TRUE(p->girdBtn->object().activeSelf());
+  EXPECT_TRUE(p->shopBtn->object().activeSelf());
+  EXPECT_TRUE(p->turnBtn->object().activeSelf());
+  // Fewer flags than entrances leave the rest as they are.
+  p->ApplyEntrances(ChannelObj(Channel::test, Platform::Android, "", false, false, false, false, false, false,
+                               false, 0, {true}));
+  EXPECT_TRUE(p->signBtn->object().activeSelf());
+  EXPECT_TRUE(p->girdBtn->object().activeSelf());
+}
+
 TEST_F(MenuPanelsTest, LevelPanelUnlocksTheFirstLevelsOnly) {
   struct LockCase {
     int levels;
