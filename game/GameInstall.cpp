@@ -28,9 +28,6 @@ void install(dl::World& world, dl::Console& console) {
   }
   if (auto* prefs = world.service<dl::PrefStore>(); prefs && world.service<dl::DeviceClock>()) {
     BrawnManager::UseServices(*prefs, *world.service<dl::DeviceClock>());
-    // The hub panel will own this; until it exists a fresh install still starts with full
-    // stamina and level 1, so the result panels' restart and next work. It runs only once.
-    BrawnManager::Instance().FirstRunSetup();
   }
   dl::setPrefKeyLookup([](const std::string& key) -> std::optional<dl::PrefKeyInfo> {
     auto match = PrefKeys::find(key);

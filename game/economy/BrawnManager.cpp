@@ -175,8 +175,7 @@ int BrawnManager::NextLevel() {
   return levels;
 }
 
-bool BrawnManager::FirstRunSetup() {
-  const std::string firstKey(PrefKeys::kFirstTestValue);
+bool BrawnManager::FirstRunSetup(const std::string& firstKey) {
   if (store().getInt(firstKey, 0) != 0) return false;
   SetBrawns(BrawnsMax);
   SetBrawnsTime(dl::formatDateTime(clock().now()));

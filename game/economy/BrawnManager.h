@@ -7,6 +7,7 @@
 
 #include "engine/platform/DeviceClock.h"
 #include "engine/prefs/PrefStore.h"
+#include "game/economy/PrefKeys.h"
 
 namespace game {
 
@@ -70,9 +71,9 @@ class BrawnManager {
   // Unlocks one more level: stores Levels + 1 and returns it.
   int NextLevel();
 
-  // On the very first run: full stamina, the refill clock started now, level 1 unlocked.
-  // Returns whether it ran.
-  bool FirstRunSetup();
+  // On the very first run (the int under `firstKey` is still 0): full stamina, the refill clock
+  // started now, level 1 unlocked, then the flag stored. Returns whether it ran.
+  bool FirstRunSetup(const std::string& firstKey = std::string(PrefKeys::kFirstTestValue));
 
   struct RefillStatus {
     std::string timerText;      // "m:s" of the span since the clock start, e.g. "4:5"

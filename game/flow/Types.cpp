@@ -1,10 +1,12 @@
 #include "game/flow/Types.h"
 
+#include "game/flow/CanvasMenu.h"
 #include "game/flow/CanvasScript.h"
 #include "game/flow/DesktopControls.h"
 #include "game/flow/GameScene.h"
 #include "game/flow/LoadScene.h"
 #include "game/flow/Loading.h"
+#include "game/flow/MenuScene.h"
 #include "game/flow/SelectLevel.h"
 #include "game/flow/SelectMap.h"
 #include "game/flow/SelectMapMission.h"
@@ -25,6 +27,8 @@ void registerFlowTypes() {
   SelectMapMission::staticType();
   SelectLevel::staticType();
   CanvasScript::staticType();
+  MenuScene::staticType();
+  CanvasMenu::staticType();
 }
 
 }  // namespace game

@@ -56,8 +56,7 @@ void GamePanel::Init() {
   // change. Every first-frame step has run by the next frame, so read the name again then.
   startRoutine(refreshGunIdAfterFirstDraw());
   if (pauseBtn) pauseBtn->onClick.addListener([this] { PauseTap(); });
-  // The settings panel opens by class name; its template comes with the menus, and the button
-  // stays hidden until then.
+  // The settings panel opens by class name: the match does not depend on the menus.
   if (settingBtn)
     settingBtn->onClick.addListener([this] {
       requestShowPanel(world(), "SettingPanel");

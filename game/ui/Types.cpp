@@ -4,12 +4,19 @@
 #include "game/ui/AdaptScreen.h"
 #include "game/ui/BKMusic.h"
 #include "game/ui/BasePanel.h"
+#include "game/ui/BrawnPanel.h"
 #include "game/ui/ButtonAnime.h"
+#include "game/ui/ExitPanel.h"
 #include "game/ui/GamePanel.h"
+#include "game/ui/LevelPanel.h"
 #include "game/ui/LoadBarPanel.h"
 #include "game/ui/LoadPanel.h"
+#include "game/ui/LogoutPanel.h"
 #include "game/ui/LostPanel.h"
+#include "game/ui/MainPanel.h"
 #include "game/ui/PausePanel.h"
+#include "game/ui/SettingPanel.h"
+#include "game/ui/SidebarPanel.h"
 #include "game/ui/StartPanel.h"
 #include "game/ui/WinPanel.h"
 
@@ -28,6 +35,13 @@ void registerUiTypes() {
   LoadBarPanel::staticType();
   LoadPanel::staticType();
   StartPanel::staticType();
+  MainPanel::staticType();
+  BrawnPanel::staticType();
+  LevelPanel::staticType();
+  SettingPanel::staticType();
+  ExitPanel::staticType();
+  LogoutPanel::staticType();
+  SidebarPanel::staticType();
 }
 
 }  // namespace game

@@ -95,8 +95,12 @@ TEST_F(SceneFlowTest, TransitScenesClearTheMatchPanelsRunTheBarAndGoOn) {
     EXPECT_EQ(dl::log::contains("LoadScene: no level scene stored; going to 'menu'"), c.fellBack);
     // The bar closed over the next scene; a map brings its own overlay.
     m.seconds(1.0);
-    const bool map = std::string(c.arrives) == "scene02a";
-    EXPECT_EQ(openPanels(), map ? std::vector<std::string>{"GamePanel"} : std::vector<std::string>{});
+    // The menu opens its hub, a map its overlay; anything else shows no panel.
+    const std::string arrives(c.arrives);
+    const std::vector<std::string> expected = arrives == "menu"       ? std::vector<std::string>{"MainPanel"}
+                                              : arrives == "scene02a" ? std::vector<std::string>{"GamePanel"}
+                                                                      : std::vector<std::string>{};
+    EXPECT_EQ(openPanels(), expected);
   }
 }
 

@@ -388,7 +388,7 @@ TEST_F(ResultPanelTest, PauseWithoutASpawnerIsNoError) {
     EXPECT_EQ(line.find("has no receiver"), std::string::npos) << line;
 }
 
-TEST_F(ResultPanelTest, SettingsIsTheOverlaysOnlyHiddenPart) {
+TEST_F(ResultPanelTest, TheOverlayHasNoHiddenPart) {
   std::vector<std::string> hidden;
   std::function<void(dl::Transform&)> walk = [&](dl::Transform& t) {
     for (int i = 0; i < t.childCount(); ++i) {
@@ -398,7 +398,7 @@ TEST_F(ResultPanelTest, SettingsIsTheOverlaysOnlyHiddenPart) {
     }
   };
   walk(overlay().transform());
-  EXPECT_EQ(hidden, std::vector<std::string>{"settingBtn"});
+  EXPECT_EQ(hidden, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -1,0 +1,153 @@
+// The main panel, the level panel and the settings panel in a real window, in English and in
+// Chinese: the hub's play buttons, stamina and coin boxes and entry row laid out whole on a
+// landscape screen, the level chooser's locked levels dimmed, and the settings card with its
+// audio switch; the labels drawn in the device's language. A failing test leaves its pictures
+// in DUSTLINE_SCREENSHOT_OUT.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/render/RgbaImage.h"
+#include "game/ui/LevelPanel.h"
+#include "game/ui/SettingPanel.h"
+#include "game/ui/UIManager.h"
+#include "tests/screenshot/MatchWindow.h"
+#include "tests/support/TestSupport.h"
+
+namespace dl {
+namespace {
+
+using test::brightPixels;
+using test::inkPattern;
+using test::luminance;
+using test::meanLuminance;
+constexpr int kWidth = test::kShotWidth;
+constexpr int kHeight = test::kShotHeight;
+const std::string kMain = "PanelCanvas/MainPanel/Form";
+const std::string kLevel = "PanelCanvas/LevelPanel/Form/Card";
+const std::string kSetting = "PanelCanvas/SettingPanel/Form/Card";
+
+struct Shots {
+  RgbaImage main, level, setting;
+  Rect mission, endless, missionLabel, brawns, coins, setBtn;
+  std::vector<Rect> row;  // the entry buttons along the bottom
+  Rect levelCard, levelTitle, level1, level2;
+  Rect settingCard, settingTitle, musicOn;
+};
+
+bool inside(const Rect& r) {
+  return r.width > 0 && r.x >= 0 && r.y >= 0 && r.right() <= kWidth && r.top() <= kHeight;
+}
+
+Color colourAt(const RgbaImage& p, const Rect& r) {
+  return p.at(static_cast<int>(r.x + 6), static_cast<int>(r.y + 6));
+}
+
+Shots takeShots(const std::string& lang, const test::TempDir& data) {
+  Shots s;
+  test::MatchWindow g(lang, data, lang);
+  if (!g.load("menu", 75)) return s;
+  s.main = g.shoot("main_" + lang);
+  s.mission = g.rectOf(kMain + "/playOneBtn");
+  s.endless = g.rectOf(kMain + "/playTwoBtn");
+  s.missionLabel = g.rectOf(kMain + "/playOneBtn/Label");
+  s.brawns = g.rectOf(kMain + "/BrawnBox/brawns");
+  s.coins = g.rectOf(kMain + "/CoinsBox/coins");
+  s.setBtn = g.rectOf(kMain + "/settingBtn");
+  for (const char* b : {"coinsBtn", "signBtn", "shopBtn", "turnBtn", "packBtn", "girdBtn", "drawBtn"})
+    s.row.push_back(g.rectOf(kMain + "/" + b));
+
+  auto* ui = game::UIManager::Instance();
+  EXPECT_NE(ui->ShowPanel<game::LevelPanel>(), nullptr);
+  g.frames(45);
+  s.level = g.shoot("level_" + lang);
+  s.levelCard = g.rectOf(kLevel);
+  s.levelTitle = g.rectOf(kLevel + "/Header/Title");
+  s.level1 = g.rectOf(kLevel + "/Page1/Level1");
+  s.level2 = g.rectOf(kLevel + "/Page1/Level2");
+  ui->HidePanel<game::LevelPanel>();
+  g.frames(45);
+
+  EXPECT_NE(ui->ShowPanel<game::SettingPanel>(), nullptr);
+  g.frames(45);
+  s.setting = g.shoot("setting_" + lang);
+  s.settingCard = g.rectOf(kSetting);
+  s.settingTitle = g.rectOf(kSetting + "/Header/Title");
+  s.musicOn = g.rectOf(kSetting + "/musicCloseBtn");
+  return s;
+}
+
+void checkLanguage(const Shots& s) {
+  ASSERT_FALSE(s.main.empty());
+  // The hub: both play buttons whole, side by side, big, in their own colours, labelled.
+  EXPECT_TRUE(inside(s.mission));
+  EXPECT_TRUE(inside(s.endless));
+  EXPECT_LT(s.mission.right(), s.endless.x);
+  EXPECT_GT(s.mission.width, 150.0f) << "large enough for a thumb";
+  const Color red = colourAt(s.main, s.mission);
+  const Color blue = colourAt(s.main, s.endless);
+  EXPECT_GT(red.r, red.b + 0.2f);
+  EXPECT_GT(blue.b, blue.r + 0.2f);
+  EXPECT_GT(brightPixels(s.main, s.missionLabel, 0.8f), 60);
+  // Stamina "10/10" and the balance carry ink; settings sits in the top-right corner.
+  EXPECT_GT(brightPixels(s.main, s.brawns, 0.6f), 30);
+  EXPECT_GT(brightPixels(s.main, s.coins, 0.5f), 5);
+  EXPECT_TRUE(inside(s.setBtn));
+  EXPECT_GT(s.setBtn.x, kWidth * 0.8f);
+  // The entry row: every button whole on screen, in one row, apart from the next.
+  for (std::size_t i = 0; i < s.row.size(); ++i) {
+    EXPECT_TRUE(inside(s.row[i])) << i;
+    if (i > 0) {
+      EXPECT_GT(s.row[i].x, s.row[i - 1].right()) << i;
+    }
+  }
+
+  // The level chooser: centred, level 1 open and level 2 behind its lock's shade.
+  ASSERT_FALSE(s.level.empty());
+  EXPECT_NEAR(s.levelCard.center().x, kWidth * 0.5f, 2.0f);
+  EXPECT_TRUE(inside(s.levelCard));
+  EXPECT_GT(brightPixels(s.level, s.levelTitle, 0.8f), 100);
+  EXPECT_GT(luminance(colourAt(s.level, s.level1)), luminance(colourAt(s.level, s.level2)) + 0.1f);
+
+  // Settings: centred, titled, and the music shows as on (the green switch).
+  ASSERT_FALSE(s.setting.empty());
+  EXPECT_NEAR(s.settingCard.center().x, kWidth * 0.5f, 2.0f);
+  EXPECT_TRUE(inside(s.settingCard));
+  EXPECT_GT(brightPixels(s.setting, s.settingTitle, 0.8f), 80);
+  const Color on = colourAt(s.setting, s.musicOn);
+  EXPECT_GT(on.g, on.r + 0.2f);
+}
+
+TEST(MenuPanelsShot, HubLevelAndSettingsPanelsInBothLanguages) {
+  test::TempDir data;
+  const Shots en = takeShots("en", data);
+  const Shots zh = takeShots("zh", data);
+  {
+    SCOPED_TRACE("en");
+    checkLanguage(en);
+  }
+  {
+    SCOPED_TRACE("zh");
+    checkLanguage(zh);
+  }
+  // "Mission" and "任务模式", "Choose a level" and "选择关卡", "Settings" and "设置".
+  EXPECT_NE(inkPattern(en.main, en.missionLabel, 16, 4, 0.8f),
+            inkPattern(zh.main, zh.missionLabel, 16, 4, 0.8f));
+  EXPECT_NE(inkPattern(en.level, en.levelTitle, 16, 4, 0.8f),
+            inkPattern(zh.level, zh.levelTitle, 16, 4, 0.8f));
+  EXPECT_NE(inkPattern(en.setting, en.settingTitle, 16, 4, 0.8f),
+            inkPattern(zh.setting, zh.settingTitle, 16, 4, 0.8f));
+  if (HasFailure()) {
+    for (const Shots* s : {&en, &zh}) {
+      const std::string l = s == &en ? "_en" : "_zh";
+      test::keepPicture(s->main, "main" + l);
+      test::keepPicture(s->level, "level" + l);
+      test::keepPicture(s->setting, "setting" + l);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dl
