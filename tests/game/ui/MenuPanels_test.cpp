@@ -171,13 +171,7 @@ TEST_F(MenuPanelsTest, PlayButtonsSetTheModeHideThePanelAndReachWeaponSelection)
     m.seconds(3.1);
     EXPECT_EQ(w().activeSceneName(), "menu") << "the bar is not full yet";
     m.seconds(0.4);
-    // The weapon screen's scene may not be in this build yet: then the load stays on the menu
-    // and says so; either way the switch was asked for "selectweapon".
-    EXPECT_TRUE(
-        w().activeSceneName() == "selectweapon" ||
-        dl::log::contains(
-            "Scene 'selectweapon' couldn't be loaded because it has not been added to the build order"))
-        << w().activeSceneName();
+    EXPECT_EQ(w().activeSceneName(), "selectweapon");
   }
 }
 
