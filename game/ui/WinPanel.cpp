@@ -9,8 +9,11 @@
 #include "game/host/ClientIde.h"
 #include "game/host/ClientIdeSystem.h"
 #include "game/ui/BKMusic.h"
+#include "game/ui/GamePanel.h"
+#include "game/ui/LoadPanel.h"
 #include "game/ui/MatchExit.h"
 #include "game/ui/PanelButtons.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -54,13 +57,13 @@ void WinPanel::Next() {
   w.setTimeScale(1.0);
   AdShow::AdInGame();
   if (!MatchExit::TakeBrawn()) return;
+  UIManager* ui = UIManager::Instance();
+  if (ui) ui->HidePanel<GamePanel>();
   BrawnManager::Instance().tempLevelId += 1;
-  // The win already raised the match level; the fresh match state keeps it, so the same map
-  // opens on the next level.
-  const int next = Static::level;
   Static::resetParam();
-  Static::level = next;
-  MatchExit::Leave(w, w.activeSceneName());
+  // The next level is chosen on the level screen, behind the loading bar.
+  if (ui) ui->HidePanel<WinPanel>();
+  LoadPanel::LoadThroughBar(w, "selectlevel");
 }
 
 void WinPanel::Restart() {

@@ -22,7 +22,9 @@
 #include "engine/ui/Text.h"
 #include "game/base/MatchOutcome.h"
 #include "game/economy/BrawnManager.h"
+#include "game/ui/BrawnPanel.h"
 #include "game/ui/GamePanel.h"
+#include "game/ui/LoadPanel.h"
 #include "game/ui/LostPanel.h"
 #include "game/ui/PausePanel.h"
 #include "game/ui/UIManager.h"
@@ -285,47 +287,49 @@ TEST_F(ResultPanelTest, HomeFromEveryPanelEndsInTheMenuWithTimeRunning) {
   }
 }
 
-TEST_F(ResultPanelTest, NextPlaysTheFollowingLevelOfTheMapOnAFreshMatchState) {
-  store().SetBrawns(1);
+TEST_F(ResultPanelTest, NextGoesToTheLevelScreenOnAFreshMatchStateForOneStaminaPoint) {
+  // Without stamina first: time runs, the in-game placement is called, and nothing else happens.
+  store().SetBrawns(0);
   store().tempLevelId = 2;
+  WinPanel* broke = dynamic_cast<WinPanel*>(open(Kind::Win));
+  ASSERT_NE(broke, nullptr);
+  Static::score = 20;
+  sent();
+  click(broke->nextBtn);
+  EXPECT_EQ(timeScale(), 1.0);
+  EXPECT_TRUE(has(sent(), "ADShowNative 108"));
+  EXPECT_EQ(store().tempLevelId, 2);
+  EXPECT_EQ(Static::score, 20) << "the match state is kept";
+  EXPECT_EQ(live<WinPanel>(), broke);
+  EXPECT_EQ(m.world().activeSceneName(), "scene01a");
+  ASSERT_NE(live<BrawnPanel>(), nullptr) << "the stamina panel offers more";
+  UIManager::Instance()->HidePanel<BrawnPanel>();
+  m.seconds(0.6);
+
+  // With the last point: spent, the next level id, a fresh match state, and the level screen
+  // behind the loading bar.
+  store().SetBrawns(1);
   // What the won mission left: the level raised, a score, spent ammunition and grenades.
   Static::level = 3;
   Static::score = 750;
   Static::numGrenade = 0;
   Static::bullet[0] = 7;
-  WinPanel* win = dynamic_cast<WinPanel*>(open(Kind::Win));
-  ASSERT_NE(win, nullptr);
-  dl::Ref<dl::SceneObject> oldPlayer(m.world().find("Player"));
-  sent();
-  click(win->nextBtn);
+  m.world().setTimeScale(0.0);
+  click(broke->nextBtn);
   EXPECT_EQ(timeScale(), 1.0);
   EXPECT_EQ(store().Brawns(), 0);
   EXPECT_EQ(store().tempLevelId, 3);
-  EXPECT_EQ(Static::level, 3) << "the next level";
+  EXPECT_EQ(Static::level, 1);
   EXPECT_EQ(Static::score, 0);
   EXPECT_EQ(Static::numGrenade, 3);
   EXPECT_EQ(Static::bullet, (std::array<int, 6>{100, 50, 50, 60, 50, 5}));
-  EXPECT_TRUE(has(sent(), "ADShowNative 108"));
-  EXPECT_FALSE(oldPlayer);
-  EXPECT_EQ(m.world().activeSceneName(), "scene01a");
-  EXPECT_EQ(CNController::textLevel->text, "Level 3");
+  EXPECT_TRUE(!live<GamePanel>() || !live<GamePanel>()->object().activeSelf()) << "the overlay goes";
+  EXPECT_NE(live<LoadPanel>(), nullptr);
   m.seconds(0.6);
   EXPECT_EQ(live<WinPanel>(), nullptr);
-
-  // Without stamina: time runs, the in-game placement is called, and nothing else happens.
-  WinPanel* again = dynamic_cast<WinPanel*>(open(Kind::Win));
-  ASSERT_NE(again, nullptr);
-  dl::Ref<dl::SceneObject> player(m.world().find("Player"));
-  Static::score = 20;
-  sent();
-  click(again->nextBtn);
-  EXPECT_EQ(timeScale(), 1.0);
-  EXPECT_TRUE(has(sent(), "ADShowNative 108"));
-  EXPECT_EQ(store().Brawns(), 0);
-  EXPECT_EQ(store().tempLevelId, 3);
-  EXPECT_EQ(Static::score, 20) << "the match state is kept";
-  EXPECT_TRUE(player);
-  EXPECT_EQ(live<WinPanel>(), again);
+  EXPECT_EQ(m.world().activeSceneName(), "scene01a") << "the bar is not full yet";
+  throughBar();
+  EXPECT_EQ(m.world().activeSceneName(), "selectlevel");
 }
 
 TEST_F(ResultPanelTest, TheOverlaysPauseButtonStopsTheMatchAndResumeLetsItGo) {
