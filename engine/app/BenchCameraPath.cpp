@@ -2,17 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 
 namespace dl {
 
 namespace {
-constexpr float kInset = 0.6f;         // of the extent's half sizes: stays inside the walls
+constexpr float kInset = 0.8f;         // of the middle band's half sizes
 constexpr float kPitchDegrees = 6.0f;  // a little down, as a player walking looks
 }  // namespace
 
@@ -25,20 +26,28 @@ BenchCameraPath::~BenchCameraPath() {
 }
 
 bool BenchCameraPath::start(int frames) {
-  Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-  int count = 0;
+  // The middle of the drawn objects, by percentiles: sky domes, far scenery and boundary walls
+  // do not pull the lap out of the play area.
+  std::vector<float> xs, zs;
   for (MeshRenderer* r : renderer_.registry().meshes()) {
     if (!r->object().activeInHierarchy()) continue;
     const Vec3 p = r->transform().position();
-    lo = glm::min(lo, p);
-    hi = glm::max(hi, p);
-    ++count;
+    xs.push_back(p.x);
+    zs.push_back(p.z);
   }
-  if (count == 0 || frames <= 0) return false;
-  center_ = (lo + hi) * 0.5f;
-  radius_ =
-      Vec2(std::max((hi.x - lo.x) * 0.5f * kInset, 1.0f), std::max((hi.z - lo.z) * 0.5f * kInset, 1.0f));
-  eyeHeight_ = lo.y + 1.7f;
+  if (xs.empty() || frames <= 0) return false;
+  auto at = [](std::vector<float>& v, float q) {
+    const auto k = static_cast<std::ptrdiff_t>(q * static_cast<float>(v.size() - 1));
+    std::nth_element(v.begin(), v.begin() + k, v.end());
+    return v[static_cast<std::size_t>(k)];
+  };
+  const float x0 = at(xs, 0.2f), x1 = at(xs, 0.8f), xm = at(xs, 0.5f);
+  const float z0 = at(zs, 0.2f), z1 = at(zs, 0.8f), zm = at(zs, 0.5f);
+  // Eye height: where the game's camera is now (the player's eyes), else a standing height.
+  const Camera* main = Camera::main(world_);
+  eyeHeight_ = main ? main->transform().position().y : 1.7f;
+  center_ = Vec3(xm, eyeHeight_, zm);
+  radius_ = Vec2(std::max((x1 - x0) * 0.5f * kInset, 1.0f), std::max((z1 - z0) * 0.5f * kInset, 1.0f));
   frames_ = frames;
   frame_ = 0;
   return true;
@@ -55,7 +64,7 @@ void BenchCameraPath::pose(float phase, Vec3& position, Quat& rotation) const {
   const Vec3 ahead(-radius_.x * std::sin(a), 0.0f, radius_.y * std::cos(a));
   const Vec3 inward = Vec3(center_.x, eyeHeight_, center_.z) - position;
   const Vec3 look =
-      glm::normalize(glm::normalize(ahead) + 0.5f * glm::normalize(inward + Vec3(0.0f, 0.0f, 1e-4f)));
+      glm::normalize(glm::normalize(ahead) + 1.5f * glm::normalize(inward + Vec3(0.0f, 0.0f, 1e-4f)));
   const float yaw = std::atan2(look.x, look.z) * 57.2957795f;
   rotation = fromEulerDegrees(Vec3(kPitchDegrees, yaw, 0.0f));
 }

@@ -1,8 +1,8 @@
 #pragma once
-// A fixed camera path through the loaded map for the window benchmark: an ellipse inside the
-// map's drawn extent at eye height, looking ahead and a little inward, one lap over a set number
-// of frames. It moves the main camera through the renderer, so the player's own moves and looks
-// change nothing about what is drawn.
+// A fixed camera path through the loaded map for the window benchmark: an ellipse round the
+// middle of the map's drawn objects (their 20th to 80th percentiles), at the eye height of the
+// game's camera, looking ahead and inward, one lap over a set number of frames. It moves the
+// main camera through the renderer, so the player's own moves and looks change nothing drawn.
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
 
