@@ -1,8 +1,9 @@
 #pragma once
-// The drawing system. In the frame's draw step it draws every camera's view (sky, opaque meshes
-// batched by mesh, debug lines, then blended meshes, particles and trails back to front) and
-// then the UI draw list. With an open window it draws through OpenGL; otherwise the null
-// back-end counts what would have been drawn and makes no GL call.
+// The drawing system. In the frame's draw step it draws every camera's view (opaque meshes
+// batched by mesh and drawn near to far, the sky where they left the far plane, debug lines, then
+// blended meshes, particles and trails back to front), optionally at a fraction of the window's
+// resolution, and then the UI draw list at full size. With an open window it draws through OpenGL; otherwise
+// the null back-end counts what would have been drawn and makes no GL call.
 //
 // Services it provides while alive: Renderer, RenderRegistry, MeshLibrary, and a UiDrawList and
 // DebugLines unless the world already has them. Create it after the world and destroy it first.
