@@ -1,5 +1,7 @@
 #include "engine/app/Application.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -7,10 +9,12 @@
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/Animations.h"
+#include "engine/app/BenchCameraPath.h"
 #include "engine/app/ContentDirs.h"
 #include "engine/app/DataDir.h"
 #include "engine/app/DesktopHost.h"
 #include "engine/app/EngineCommands.h"
+#include "engine/app/FrameTimes.h"
 #include "engine/app/HostOverlay.h"
 #include "engine/app/SceneWorldSetup.h"
 #include "engine/audio/AudioSystem.h"
@@ -77,6 +81,8 @@ struct Application::Services {
   std::unique_ptr<DesktopHost> desktopHost;
   std::unique_ptr<HostOverlay> overlay;
   std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<BenchCameraPath> benchPath;  // holds the renderer: goes before it
+  FrameTimes frameTimes;
 };
 
 Application::Application(Options options) : options_(std::move(options)), s_(std::make_unique<Services>()) {
@@ -173,6 +179,9 @@ Application::Application(Options options) : options_(std::move(options)), s_(std
   ro.screenshotFolder = dataDir_.empty() ? "screenshots" : dataDir_ + "/screenshots";
   s_->renderer = std::make_unique<Renderer>(w, ro);
   registerEngineCommands(s_->console, w, *s_->prefs, s_->clock);
+  s_->benchPath = std::make_unique<BenchCameraPath>(w, *s_->renderer);
+  registerRenderCommands(s_->console, *s_->renderer, s_->window.isOpen() ? &s_->window : nullptr, *s_->prefs,
+                         s_->frameTimes, *s_->benchPath);
   // A window run has the desktop host and its overlay; headless runs keep the scripted host, so
   // scenario scripts choose every reply. The console's host commands work with either.
   s_->host = std::make_unique<HostBridge>(w);
@@ -264,9 +273,18 @@ int Application::runWindow() {
     for (const PlatformEvent& e : s_->events.events())
       if (std::holds_alternative<QuitInput>(e)) s_->window.requestQuit();
     const double dt = s_->window.frameDelta();
+    const auto tickStart = std::chrono::steady_clock::now();
     w.tick(dt);
+    const auto tickEnd = std::chrono::steady_clock::now();
     s_->clock.advance(dt);
     s_->window.swap();
+    const auto swapEnd = std::chrono::steady_clock::now();
+    // The frame as the window paced it; the game is the tick less its draw step, the driver is
+    // that draw step and the swap (where a software driver finishes rasterising).
+    const double tick = std::chrono::duration<double>(tickEnd - tickStart).count();
+    const double drawn = s_->renderer->lastDrawSeconds();
+    s_->frameTimes.add(dt, std::max(0.0, tick - drawn),
+                       drawn + std::chrono::duration<double>(swapEnd - tickEnd).count());
     s_->events.clear();
     if (quitRequested_) break;
   }

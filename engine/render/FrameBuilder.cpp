@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Light.h"
@@ -35,6 +36,14 @@ bool sphereVisible(const Vec4 planes[6], const Vec3& c, float r) {
   return true;
 }
 
+// A view depth as an unsigned key that sorts like the float (behind the camera counts as 0).
+std::uint32_t depthKey(float depth) {
+  const float d = std::max(depth, 0.0f);
+  std::uint32_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  return bits;
+}
+
 bool inMask(int mask, int layer) {
   return layer >= 0 && layer < 32 && (static_cast<unsigned>(mask) >> layer & 1u) != 0;
 }
@@ -66,6 +75,10 @@ RenderStats FrameBuilder::build(const FrameInputs& in, FramePacket& out) {
   RenderStats stats;
   out.width = std::max(1, in.width);
   out.height = std::max(1, in.height);
+  const float scale = std::clamp(in.renderScale, kMinRenderScale, 1.0f);
+  out.viewWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(out.width) * scale)));
+  out.viewHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(out.height) * scale)));
+  out.referencePath = in.referencePath;
   out.time = in.time;
   out.settings = in.settings;
   out.meshes = in.meshes;
@@ -127,6 +140,7 @@ void FrameBuilder::buildView(const FrameInputs& in, Camera& camera, ViewPacket& 
   }
 
   opaqueKeys_.clear();
+  scratchDepths_.clear();
   scratch_.clear();
   blended_.clear();
   const RenderSettings& s = *in.settings;
@@ -144,27 +158,47 @@ void FrameBuilder::buildView(const FrameInputs& in, Camera& camera, ViewPacket& 
     drawn_[i] = 1;
     const int at = static_cast<int>(scratch_.size());
     scratch_.push_back(instanceOf(r, m, s));
+    const float depth = glm::dot(center - view.position, view.forward);
     if (r.blend == BlendMode::Opaque) {
-      opaqueKeys_.emplace_back(static_cast<std::uint64_t>(id) << 32 | static_cast<std::uint32_t>(at), at);
+      // Within a mesh, near to far (the reference path keeps gathering order); the low half of
+      // the pair keeps equal depths stable between frames.
+      const std::uint32_t order = in.referencePath ? static_cast<std::uint32_t>(at) : depthKey(depth);
+      opaqueKeys_.emplace_back(static_cast<std::uint64_t>(id) << 32 | order, at);
+      scratchDepths_.push_back(depth);
     } else {
       BlendedDraw d;
       d.kind = BlendedDraw::Kind::Meshes;
       d.blend = r.blend;
       d.meshes = MeshBatch{id, r.blend, 0, 1};
-      blended_.push_back(Blended{glm::dot(center - view.position, view.forward), d, at, 0});
+      blended_.push_back(Blended{depth, d, at, 0});
+      scratchDepths_.push_back(depth);
     }
     ++stats.meshInstances;
     stats.triangles += mesh.triangleCount();
   }
 
-  // Opaque: grouped by mesh; the key's low half keeps the order stable between frames.
+  // Opaque: grouped by mesh; the key's low half orders each mesh's instances (near to far, or
+  // in gathering order on the reference path) and keeps equal depths stable between frames.
   std::sort(opaqueKeys_.begin(), opaqueKeys_.end());
-  for (const auto& [key, at] : opaqueKeys_) {
-    const MeshId id = static_cast<MeshId>(key >> 32);
+  for (std::size_t k = 0; k < opaqueKeys_.size(); ++k) {
+    const MeshId id = static_cast<MeshId>(opaqueKeys_[k].first >> 32);
     if (view.opaque.empty() || view.opaque.back().mesh != id)
-      view.opaque.push_back(MeshBatch{id, BlendMode::Opaque, static_cast<int>(view.instances.size()), 0});
-    view.instances.push_back(scratch_[static_cast<std::size_t>(at)]);
+      view.opaque.push_back(MeshBatch{id, BlendMode::Opaque, static_cast<int>(k), 0,
+                                      scratchDepths_[static_cast<std::size_t>(opaqueKeys_[k].second)]});
     ++view.opaque.back().instanceCount;
+  }
+  // Batches near to far by their nearest instance: what is drawn first hides what follows.
+  if (!in.referencePath)
+    std::sort(view.opaque.begin(), view.opaque.end(), [](const MeshBatch& a, const MeshBatch& b) {
+      return a.depth != b.depth ? a.depth < b.depth : a.mesh < b.mesh;
+    });
+  // The instance buffer follows the draw order.
+  for (MeshBatch& b : view.opaque) {
+    const int from = b.firstInstance;
+    b.firstInstance = static_cast<int>(view.instances.size());
+    for (int k = from; k < from + b.instanceCount; ++k)
+      view.instances.push_back(
+          scratch_[static_cast<std::size_t>(opaqueKeys_[static_cast<std::size_t>(k)].second)]);
   }
   stats.drawCalls += static_cast<int>(view.opaque.size());
 

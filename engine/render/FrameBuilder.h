@@ -1,6 +1,7 @@
 #pragma once
 // Turns the live drawable components into a frame packet: per camera it culls mesh renderers
-// against the view, groups opaque instances by mesh (one instanced draw each), sorts blended
+// against the view, groups opaque instances by mesh (one instanced draw each, its instances
+// and the batches ordered near to far so hidden pixels fail the depth test), sorts blended
 // things back to front, picks the lights, and counts what the frame costs. Every buffer is
 // kept between frames, so a steady scene builds without allocating.
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include "engine/render/RenderStats.h"
 
 namespace dl {
+
+inline constexpr float kMinRenderScale = 0.25f;
 
 class RenderRegistry;
 struct RenderSettings;
@@ -23,6 +26,8 @@ struct FrameInputs {
   UiDrawList* ui = nullptr;
   int width = 1280;
   int height = 720;
+  float renderScale = 1.0f;  // of the 3D views; the overlay stays at the full size
+  bool referencePath = false;
   float time = 0.0f;
 };
 
@@ -43,6 +48,7 @@ class FrameBuilder {
   std::vector<Camera*> cameras_;
   std::vector<std::pair<std::uint64_t, int>> opaqueKeys_;
   std::vector<MeshInstance> scratch_;
+  std::vector<float> scratchDepths_;  // per scratch_ instance: its view depth
   std::vector<Blended> blended_;
   std::vector<std::pair<float, int>> lightOrder_;
   std::vector<std::uint8_t> drawn_;  // per registered mesh renderer: seen by some camera

@@ -35,6 +35,7 @@ struct MeshBatch {
   BlendMode blend = BlendMode::Opaque;
   int firstInstance = 0;
   int instanceCount = 0;
+  float depth = 0.0f;  // the nearest instance's centre along the view: opaque batches go near to far
 };
 
 // A blended draw, back to front: a run of mesh instances, a particle system or a trail.
@@ -79,6 +80,11 @@ struct ViewPacket {
 struct FramePacket {
   int width = 1;
   int height = 1;
+  int viewWidth = 1;  // the 3D views' target: the window's size times the render scale
+  int viewHeight = 1;
+  // Debug switch: the old frame (sky painted first, meshes grouped by mesh only, lit per pixel),
+  // kept as the reference the picture tests hold the normal path to.
+  bool referencePath = false;
   float time = 0.0f;              // scaled game time (trails age by it)
   std::vector<ViewPacket> views;  // reused frame to frame; viewCount are live
   int viewCount = 0;

@@ -126,8 +126,11 @@ class GlBackend final : public RenderBackend {
  private:
   void uploadMeshes(const MeshLibrary& library, const Palette& palette);
   void drawView(const FramePacket& packet, const ViewPacket& view);
-  void drawSky(const RenderSettings& s, const ViewPacket& view);
+  void drawSky(const RenderSettings& s, const ViewPacket& view, bool depthTested);
   void setMeshUniforms(const FramePacket& packet, const ViewPacket& view);
+  void useMeshProgram(const FramePacket& packet, int additive);
+  bool bindSceneTarget(int width, int height);
+  void presentSceneTarget();
   void drawMeshBatch(const MeshBatch& batch, std::size_t instanceBase);
   void drawParticles(const FramePacket& packet, const ViewPacket& view, const ParticleSystem& ps);
   void drawTrail(const FramePacket& packet, const ViewPacket& view, const TrailRenderer& trail);
@@ -135,12 +138,20 @@ class GlBackend final : public RenderBackend {
   void drawLines(const FramePacket& packet, const ViewPacket& view);
   void drawUi(const FramePacket& packet);
   void setBlend(BlendMode mode);
+  void useProgram(GLuint program);
   void ensureQuadIndices(std::size_t quads);
   GLuint textureFor(const UiDrawList& ui, UiTextureId id);
   void setSpriteUniforms(const FramePacket& packet, const ViewPacket& view);
 
-  GLuint meshProgram_ = 0, skyProgram_ = 0, spriteProgram_ = 0, lineProgram_ = 0, uiProgram_ = 0;
-  MeshUniforms mu_{};
+  GLuint meshProgram_ = 0, skyProgram_ = 0, spriteProgram_ = 0, lineProgram_ = 0, uiProgram_ = 0,
+         meshPerPixelProgram_ = 0;
+  MeshUniforms mu_{}, mpu_{};  // the mesh program's uniforms, and the per-pixel reference's
+  GLuint boundProgram_ = 0;
+  int meshAdditive_ = -1;  // the mesh program's uAdditive as last set
+  // The 3D view's offscreen target when it is drawn at a fraction of the window.
+  GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  int sceneWidth_ = 0, sceneHeight_ = 0;
+  int viewWidth_ = 0, viewHeight_ = 0;
   SkyUniforms su_{};
   SpriteUniforms pu_{};
   GLint lineViewProjection_ = -1, uiScreenSize_ = -1, uiTexture_ = -1;
@@ -181,7 +192,11 @@ class GlBackend final : public RenderBackend {
 
 GlBackend::~GlBackend() {
   if (contextLost_) return;  // the objects went with their context
-  for (GLuint p : {meshProgram_, skyProgram_, spriteProgram_, lineProgram_, uiProgram_}) deleteGlProgram(p);
+  for (GLuint p : {meshProgram_, skyProgram_, spriteProgram_, lineProgram_, uiProgram_, meshPerPixelProgram_})
+    deleteGlProgram(p);
+  if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+  const GLuint renderbuffers[] = {sceneColor_, sceneDepth_};
+  glDeleteRenderbuffers(2, renderbuffers);
   for (const Texture& t : textures_)
     if (t.id) glDeleteTextures(1, &t.id);
   const GLuint buffers[] = {meshVbo_, instances_.id, quadIbo_, sprites_.id, lines_.id, ui_.id, meshIbo_};
@@ -199,7 +214,8 @@ bool GlBackend::init(std::string& error) {
   log::info("opengl: {} ({})", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
             reinterpret_cast<const char*>(glGetString(GL_VERSION)));
   const GlslDialect dialect = epoxy_is_desktop_gl() ? GlslDialect::Desktop330 : GlslDialect::Es300;
-  GLuint* programs[] = {&meshProgram_, &skyProgram_, &spriteProgram_, &lineProgram_, &uiProgram_};
+  GLuint* programs[] = {&meshProgram_, &skyProgram_, &spriteProgram_,
+                        &lineProgram_, &uiProgram_,  &meshPerPixelProgram_};
   for (int i = 0; i < kShaderProgramCount; ++i) {
     std::string why;
     *programs[i] = buildGlProgram(static_cast<ShaderProgram>(i), dialect, why);
@@ -209,18 +225,14 @@ bool GlBackend::init(std::string& error) {
     }
   }
   auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-  mu_ = {u(meshProgram_, "uViewProjection"),
-         u(meshProgram_, "uCameraPos"),
-         u(meshProgram_, "uSunDirection"),
-         u(meshProgram_, "uSunColor"),
-         u(meshProgram_, "uAmbientSky"),
-         u(meshProgram_, "uAmbientGround"),
-         u(meshProgram_, "uPointCount"),
-         u(meshProgram_, "uPointPosRange"),
-         u(meshProgram_, "uPointColor"),
-         u(meshProgram_, "uAdditive"),
-         u(meshProgram_, "uFog"),
-         u(meshProgram_, "uFogColor")};
+  auto meshUniforms = [&](GLuint p) {
+    return MeshUniforms{u(p, "uViewProjection"), u(p, "uCameraPos"),     u(p, "uSunDirection"),
+                        u(p, "uSunColor"),       u(p, "uAmbientSky"),    u(p, "uAmbientGround"),
+                        u(p, "uPointCount"),     u(p, "uPointPosRange"), u(p, "uPointColor"),
+                        u(p, "uAdditive"),       u(p, "uFog"),           u(p, "uFogColor")};
+  };
+  mu_ = meshUniforms(meshProgram_);
+  mpu_ = meshUniforms(meshPerPixelProgram_);
   su_ = {u(skyProgram_, "uInverseViewProjection"), u(skyProgram_, "uZenith"), u(skyProgram_, "uHorizon"),
          u(skyProgram_, "uGround")};
   pu_ = {
@@ -376,16 +388,26 @@ void GlBackend::drawFrame(const FramePacket& packet) {
   if (contextLost_) return;
   width_ = packet.width;
   height_ = packet.height;
-  glViewport(0, 0, width_, height_);
+  boundProgram_ = 0;
+  glUseProgram(0);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   // Palette slots are resolved into the vertex colours here: a map sets its palette once, and
   // the vertex stage is spared a lookup per vertex.
   if (packet.meshes) uploadMeshes(*packet.meshes, packet.settings->palette);
+  // A scaled view draws into its own target, scaled up before the overlay, which keeps the
+  // window's full resolution.
+  const bool scaled = (packet.viewWidth != width_ || packet.viewHeight != height_) &&
+                      bindSceneTarget(packet.viewWidth, packet.viewHeight);
+  viewWidth_ = scaled ? packet.viewWidth : width_;
+  viewHeight_ = scaled ? packet.viewHeight : height_;
+  glViewport(0, 0, viewWidth_, viewHeight_);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   for (int i = 0; i < packet.viewCount; ++i) drawView(packet, packet.views[static_cast<std::size_t>(i)]);
+  if (scaled) presentSceneTarget();
+  glViewport(0, 0, width_, height_);
   drawUi(packet);
   drewFrame_ = true;
   if (const GLenum e = glGetError(); e != GL_NO_ERROR && !reportedError_) {
@@ -394,24 +416,83 @@ void GlBackend::drawFrame(const FramePacket& packet) {
   }
 }
 
-void GlBackend::drawSky(const RenderSettings& s, const ViewPacket& view) {
-  glUseProgram(skyProgram_);
+bool GlBackend::bindSceneTarget(int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  if (!sceneFbo_) {
+    glGenFramebuffers(1, &sceneFbo_);
+    GLuint rb[2];
+    glGenRenderbuffers(2, rb);
+    sceneColor_ = rb[0];
+    sceneDepth_ = rb[1];
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  if (width != sceneWidth_ || height != sceneHeight_) {
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    sceneWidth_ = width;
+    sceneHeight_ = height;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      if (!reportedError_) log::error("opengl: the scaled view's target is incomplete; drawing at full size");
+      reportedError_ = true;
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      sceneWidth_ = sceneHeight_ = 0;
+      return false;
+    }
+  }
+  return true;
+}
+
+void GlBackend::presentSceneTarget() {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlBackend::useProgram(GLuint program) {
+  if (program == boundProgram_) return;
+  glUseProgram(program);
+  boundProgram_ = program;
+}
+
+// With `depthTested` the sky comes after the opaque meshes at the far plane, so only the pixels
+// they left uncovered are shaded; the reference path paints it first under everything.
+void GlBackend::drawSky(const RenderSettings& s, const ViewPacket& view, bool depthTested) {
+  useProgram(skyProgram_);
   const Mat4 inv = glm::inverse(view.viewProjection);
   glUniformMatrix4fv(su_.inverseViewProjection, 1, GL_FALSE, &inv[0][0]);
   glUniform3fv(su_.zenith, 1, &s.zenith[0]);
   glUniform3fv(su_.horizon, 1, &s.horizon[0]);
   glUniform3fv(su_.ground, 1, &s.ground[0]);
-  glDisable(GL_DEPTH_TEST);
+  if (depthTested)
+    glEnable(GL_DEPTH_TEST);
+  else
+    glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
 }
 
+void GlBackend::useMeshProgram(const FramePacket& packet, int additive) {
+  useProgram(packet.referencePath ? meshPerPixelProgram_ : meshProgram_);
+  if (additive == meshAdditive_) return;
+  glUniform1i(packet.referencePath ? mpu_.additive : mu_.additive, additive);
+  meshAdditive_ = additive;
+}
+
+// Uniforms are the program's own state: set once per view, they last through the other
+// programs' draws in between.
 void GlBackend::setMeshUniforms(const FramePacket& packet, const ViewPacket& view) {
   const RenderSettings& s = *packet.settings;
-  glUseProgram(meshProgram_);
+  const MeshUniforms& mu_ = packet.referencePath ? mpu_ : this->mu_;
+  useProgram(packet.referencePath ? meshPerPixelProgram_ : meshProgram_);
   glUniformMatrix4fv(mu_.viewProjection, 1, GL_FALSE, &view.viewProjection[0][0]);
   glUniform3fv(mu_.cameraPos, 1, &view.position[0]);
   glUniform3fv(mu_.sunDirection, 1, &view.sunDirection[0]);
@@ -431,6 +512,7 @@ void GlBackend::setMeshUniforms(const FramePacket& packet, const ViewPacket& vie
   glUniform4fv(mu_.fog, 1, &fog[0]);
   glUniform3fv(mu_.fogColor, 1, &s.fogColor[0]);
   glUniform1i(mu_.additive, 0);
+  meshAdditive_ = 0;
 }
 
 void GlBackend::drawMeshBatch(const MeshBatch& batch, std::size_t instanceBase) {
@@ -456,7 +538,8 @@ void GlBackend::drawView(const FramePacket& packet, const ViewPacket& view) {
   } else {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
-  if (view.clear == CameraClear::Sky) drawSky(s, view);
+  const bool sky = view.clear == CameraClear::Sky;
+  if (sky && packet.referencePath) drawSky(s, view, false);
 
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
@@ -465,20 +548,28 @@ void GlBackend::drawView(const FramePacket& packet, const ViewPacket& view) {
   setMeshUniforms(packet, view);
   glBindVertexArray(meshVao_);
   for (const MeshBatch& b : view.opaque) drawMeshBatch(b, 0);
+  if (sky && !packet.referencePath) drawSky(s, view, true);
 
   if (view.drawLines) drawLines(packet, view);
 
+  BlendMode blend = BlendMode::Opaque;
+  bool meshVao = false;
   for (const BlendedDraw& d : view.blended) {
-    setBlend(d.blend);
+    if (d.blend != blend) setBlend(d.blend);
+    blend = d.blend;
     if (d.kind == BlendedDraw::Kind::Meshes) {
-      glEnable(GL_CULL_FACE);
-      setMeshUniforms(packet, view);
-      glUniform1i(mu_.additive, d.blend == BlendMode::Additive ? 1 : 0);
-      glBindVertexArray(meshVao_);
+      if (!meshVao) {
+        glEnable(GL_CULL_FACE);
+        glBindVertexArray(meshVao_);
+        meshVao = true;
+      }
+      useMeshProgram(packet, d.blend == BlendMode::Additive ? 1 : 0);
       drawMeshBatch(d.meshes, 0);
     } else if (d.kind == BlendedDraw::Kind::Particles) {
+      meshVao = false;
       drawParticles(packet, view, *d.particles);
     } else {
+      meshVao = false;
       drawTrail(packet, view, *d.trail);
     }
   }
@@ -487,7 +578,7 @@ void GlBackend::drawView(const FramePacket& packet, const ViewPacket& view) {
 
 void GlBackend::setSpriteUniforms(const FramePacket& packet, const ViewPacket& view) {
   const RenderSettings& s = *packet.settings;
-  glUseProgram(spriteProgram_);
+  useProgram(spriteProgram_);
   glUniformMatrix4fv(pu_.viewProjection, 1, GL_FALSE, &view.viewProjection[0][0]);
   glUniform3fv(pu_.cameraPos, 1, &view.position[0]);
   const Vec4 fog(static_cast<float>(s.fogMode), s.fogStart, s.fogEnd, s.fogDensity);
@@ -577,7 +668,7 @@ void GlBackend::drawLines(const FramePacket& packet, const ViewPacket& view) {
     lineScratch_.push_back({s.a, c});
     lineScratch_.push_back({s.b, c});
   }
-  glUseProgram(lineProgram_);
+  useProgram(lineProgram_);
   glUniformMatrix4fv(lineViewProjection_, 1, GL_FALSE, &view.viewProjection[0][0]);
   setBlend(BlendMode::Transparent);
   glBindVertexArray(lineVao_);
@@ -640,7 +731,7 @@ void GlBackend::drawUi(const FramePacket& packet) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(uiProgram_);
+  useProgram(uiProgram_);
   glUniform2f(uiScreenSize_, static_cast<float>(width_), static_cast<float>(height_));
   glUniform1i(uiTexture_, 0);
   glActiveTexture(GL_TEXTURE0);

@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -118,11 +119,42 @@ void Renderer::objectDestroyed(World&, SceneObject& object) {
   }
 }
 
+void Renderer::setRenderScale(float scale) {
+  renderScale_ = std::clamp(scale, kMinRenderScale, 1.0f);
+  governor_.maxScale = renderScale_;
+  autoScaleValue_ = std::min(autoScaleValue_, renderScale_);
+}
+
+void Renderer::setAutoRenderScale(bool on, float budgetSeconds) {
+  if (on && !autoScale_) {
+    autoScaleValue_ = renderScale_;
+    lastFrameNs_ = 0;
+    governor_ = RenderScaleGovernor{};
+    governor_.maxScale = renderScale_;
+    governor_.minScale = std::min(governor_.minScale, renderScale_);
+  }
+  governor_.budgetSeconds = budgetSeconds > 0.0f ? budgetSeconds : 1.0f / 60.0f;
+  autoScale_ = on;
+}
+
 void Renderer::draw(World&) {
   drawFrame();
 }
 
+void Renderer::setCameraPose(const Vec3& position, const Quat& rotation) {
+  poseOverride_ = true;
+  posePosition_ = position;
+  poseRotation_ = rotation;
+}
+
 void Renderer::drawFrame() {
+  const auto started = std::chrono::steady_clock::now();
+  if (poseOverride_) {
+    if (Camera* main = Camera::main(world_)) {
+      main->transform().setPosition(posePosition_);
+      main->transform().setRotation(poseRotation_);
+    }
+  }
   FrameInputs in;
   in.registry = &registry_;
   in.meshes = &meshes_;
@@ -137,12 +169,24 @@ void Renderer::drawFrame() {
     in.height = s->height;
   }
   in.time = static_cast<float>(world_.time().time);
+  if (autoScale_) {
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+    if (lastFrameNs_ != 0)
+      autoScaleValue_ = governor_.update(static_cast<float>(static_cast<double>(now - lastFrameNs_) * 1e-9),
+                                         autoScaleValue_);
+    lastFrameNs_ = now;
+  }
+  in.renderScale = effectiveRenderScale();
+  in.referencePath = referencePath_;
   stats_ = builder_.build(in, packet_);
   if (window_ && window_->isOpen())
     window_->makeCurrent();
   else if (window_)
     backend_->contextLost();  // closed under us: keep counting, draw nothing
   backend_->drawFrame(packet_);
+  lastDrawSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   drewFrame_ = true;
   if (window_ && window_->takeScreenshotRequest()) pendingShots_.push_back(nextScreenshotName());
   writePendingScreenshots();

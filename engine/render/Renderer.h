@@ -1,11 +1,13 @@
 #pragma once
-// The drawing system. In the frame's draw step it draws every camera's view (sky, opaque meshes
-// batched by mesh, debug lines, then blended meshes, particles and trails back to front) and
-// then the UI draw list. With an open window it draws through OpenGL; otherwise the null
-// back-end counts what would have been drawn and makes no GL call.
+// The drawing system. In the frame's draw step it draws every camera's view (opaque meshes
+// batched by mesh and drawn near to far, the sky where they left the far plane, debug lines, then
+// blended meshes, particles and trails back to front), optionally at a fraction of the window's
+// resolution, and then the UI draw list at full size. With an open window it draws through OpenGL; otherwise
+// the null back-end counts what would have been drawn and makes no GL call.
 //
 // Services it provides while alive: Renderer, RenderRegistry, MeshLibrary, and a UiDrawList and
 // DebugLines unless the world already has them. Create it after the world and destroy it first.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "engine/render/FramePacket.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/RenderRegistry.h"
+#include "engine/render/RenderScaleGovernor.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/RgbaImage.h"
@@ -58,6 +61,28 @@ class Renderer : public FrameSystem {
   bool capture(RgbaImage& out);
   void setScreenshotFolder(std::string folder) { screenshotFolder_ = std::move(folder); }
 
+  // The 3D views' resolution as a fraction of the window (clamped to kMinRenderScale..1), scaled
+  // up before the overlay, which is always drawn at the window's full size.
+  void setRenderScale(float scale);
+  float renderScale() const { return renderScale_; }
+  // Automatic scale: lowered a step while the frame time stays over `budgetSeconds`, raised a
+  // step while there is room, never above the scale last set by hand.
+  void setAutoRenderScale(bool on, float budgetSeconds = 1.0f / 60.0f);
+  bool autoRenderScale() const { return autoScale_; }
+  // The scale the views are drawn at now (the set one, or where the automatic mode has taken it).
+  float effectiveRenderScale() const { return autoScale_ ? autoScaleValue_ : renderScale_; }
+  // Debug switch: draw with the old frame path (sky first, no near-to-far order, lit per pixel),
+  // the reference the picture tests compare the normal path against.
+  void setReferencePath(bool on) { referencePath_ = on; }
+  bool referencePath() const { return referencePath_; }
+
+  // Benchmarks: the main camera is put at this pose before each frame is built (a fixed path
+  // through a map, whatever the player does); clearCameraPose hands it back to the game.
+  void setCameraPose(const Vec3& position, const Quat& rotation);
+  void clearCameraPose() { poseOverride_ = false; }
+  // Real seconds the last drawFrame took: building the packet and handing it to the driver.
+  double lastDrawSeconds() const { return lastDrawSeconds_; }
+
   // What the last frame drew.
   const RenderStats& stats() const { return stats_; }
 
@@ -93,6 +118,16 @@ class Renderer : public FrameSystem {
   FramePacket packet_;
   RenderStats stats_;
   std::vector<std::string> pendingShots_;
+  float renderScale_ = 1.0f;
+  bool autoScale_ = false;
+  float autoScaleValue_ = 1.0f;
+  RenderScaleGovernor governor_;
+  std::int64_t lastFrameNs_ = 0;  // steady clock at the last drawn frame (automatic scale)
+  bool referencePath_ = false;
+  bool poseOverride_ = false;
+  Vec3 posePosition_{0.0f};
+  Quat poseRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  double lastDrawSeconds_ = 0.0;
   bool drewFrame_ = false;
   mutable int shotCounter_ = 0;
 };

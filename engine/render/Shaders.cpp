@@ -7,7 +7,7 @@ namespace dl {
 
 namespace {
 
-constexpr const char* kMeshVertex = R"(
+constexpr const char* kMeshPerPixelVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;       // the palette is already applied
@@ -37,6 +37,49 @@ void main() {
 }
 )";
 
+// The mesh shaders. Faces are flat (a vertex's normal is its face's), so ambient and sun light
+// worked out per vertex are exactly what a per-pixel sum gives, and the fragment stage is left
+// with the pattern, the point lights (a flash on a large face would vanish between far corners)
+// and fog.
+constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;       // the palette is already applied
+layout(location = 3) in vec4 aRow0;        // per instance: model matrix rows
+layout(location = 4) in vec4 aRow1;
+layout(location = 5) in vec4 aRow2;
+layout(location = 6) in vec4 aNormalRow0;  // normal matrix rows; w: flags, pattern scale, strength
+layout(location = 7) in vec4 aNormalRow1;
+layout(location = 8) in vec4 aNormalRow2;
+layout(location = 9) in vec4 aTint;
+
+uniform mat4 uViewProjection;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec4 vColor;   // surface colour times the tint
+out vec3 vLight;   // ambient and sun; 1 for unlit
+flat out vec3 vMaterial;
+
+void main() {
+  vec4 p = vec4(aPosition, 1.0);
+  vec3 world = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
+  vec3 n = normalize(vec3(dot(aNormalRow0.xyz, aNormal), dot(aNormalRow1.xyz, aNormal), dot(aNormalRow2.xyz, aNormal)));
+  vColor = vec4(aColor.rgb, 1.0) * aTint;
+  vMaterial = vec3(aNormalRow0.w, aNormalRow1.w, aNormalRow2.w);
+  bool unlit = (int(vMaterial.x + 0.5) & 4) != 0;
+  vLight = unlit ? vec3(1.0)
+                 : mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uSunColor * max(dot(n, -uSunDirection), 0.0);
+  vNormal = n;
+  vWorldPos = world;
+  gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
 // Shared by the lit shaders: fog by distance.
 #define DL_FOG_FUNCTION                                                                    \
   "uniform vec4 uFog;  // mode, start, end, density\n"                                     \
@@ -49,7 +92,83 @@ void main() {
   "  return 1.0;\n"                                                                        \
   "}\n"
 
+// The face patterns, in world metres on the plane the face mostly lies in.
+#define DL_PATTERN_FUNCTIONS                                                          \
+  "float hash2(vec2 p) {\n"                                                           \
+  "  p = fract(p * vec2(123.34, 456.21));\n"                                          \
+  "  p += dot(p, p + 45.32);\n"                                                       \
+  "  return fract(p.x * p.y);\n"                                                      \
+  "}\n"                                                                               \
+  "\n"                                                                                \
+  "float valueNoise(vec2 p) {\n"                                                      \
+  "  vec2 i = floor(p);\n"                                                            \
+  "  vec2 f = fract(p);\n"                                                            \
+  "  f = f * f * (3.0 - 2.0 * f);\n"                                                  \
+  "  float a = hash2(i);\n"                                                           \
+  "  float b = hash2(i + vec2(1.0, 0.0));\n"                                          \
+  "  float c = hash2(i + vec2(0.0, 1.0));\n"                                          \
+  "  float d = hash2(i + vec2(1.0, 1.0));\n"                                          \
+  "  return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);\n"                              \
+  "}\n"                                                                               \
+  "\n"                                                                                \
+  "float patternFactor(int pattern, vec3 n, vec3 p, float scale, float strength) {\n" \
+  "  vec3 a = abs(n);\n"                                                              \
+  "  vec2 uv = (a.x > a.y && a.x > a.z) ? p.zy : ((a.y > a.z) ? p.xz : p.xy);\n"      \
+  "  uv /= max(scale, 0.001);\n"                                                      \
+  "  float v = 0.0;\n"                                                                \
+  "  if (pattern == 1) {\n"                                                           \
+  "    v = mod(floor(uv.x) + floor(uv.y), 2.0);\n"                                    \
+  "  } else if (pattern == 2) {\n"                                                    \
+  "    v = valueNoise(uv) * 0.65 + valueNoise(uv * 2.7 + 17.0) * 0.35;\n"             \
+  "  } else if (pattern == 3) {\n"                                                    \
+  "    v = step(0.5, fract(uv.x));\n"                                                 \
+  "  }\n"                                                                             \
+  "  return 1.0 - clamp(strength, 0.0, 1.0) * v;\n"                                   \
+  "}\n"                                                                               \
+  ""
+
 constexpr const char* kMeshFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vLight;
+flat in vec3 vMaterial;
+
+uniform vec3 uCameraPos;
+uniform int uPointCount;
+uniform vec4 uPointPosRange[8];
+uniform vec3 uPointColor[8];
+uniform int uAdditive;
+)" DL_FOG_FUNCTION DL_PATTERN_FUNCTIONS R"(
+layout(location = 0) out vec4 fragColor;
+
+void main() {
+  int flags = int(vMaterial.x + 0.5);
+  int pattern = flags & 3;
+  vec3 color = vColor.rgb;
+  if (pattern != 0) color *= patternFactor(pattern, vNormal, vWorldPos, vMaterial.y, vMaterial.z);
+  vec3 light = vLight;
+  if (uPointCount > 0 && (flags & 4) == 0) {
+    vec3 n = normalize(vNormal);
+    for (int i = 0; i < 8; ++i) {
+      if (i >= uPointCount) break;
+      vec3 toLight = uPointPosRange[i].xyz - vWorldPos;
+      float d = length(toLight);
+      float fade = clamp(1.0 - d / uPointPosRange[i].w, 0.0, 1.0);
+      light += uPointColor[i] * (fade * fade) * max(dot(n, toLight / max(d, 0.0001)), 0.0);
+    }
+  }
+  color *= light;
+  if ((flags & 8) == 0) {
+    float f = fogFactor(length(vWorldPos - uCameraPos));
+    // Additive light fades to nothing in fog instead of to the fog colour.
+    color = uAdditive != 0 ? color * f : mix(uFogColor, color, f);
+  }
+  fragColor = vec4(color, vColor.a);
+}
+)";
+
+constexpr const char* kMeshPerPixelFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec4 vColor;
@@ -64,41 +183,8 @@ uniform int uPointCount;
 uniform vec4 uPointPosRange[8];
 uniform vec3 uPointColor[8];
 uniform int uAdditive;
-)" DL_FOG_FUNCTION R"(
+)" DL_FOG_FUNCTION DL_PATTERN_FUNCTIONS R"(
 layout(location = 0) out vec4 fragColor;
-
-float hash2(vec2 p) {
-  p = fract(p * vec2(123.34, 456.21));
-  p += dot(p, p + 45.32);
-  return fract(p.x * p.y);
-}
-
-float valueNoise(vec2 p) {
-  vec2 i = floor(p);
-  vec2 f = fract(p);
-  f = f * f * (3.0 - 2.0 * f);
-  float a = hash2(i);
-  float b = hash2(i + vec2(1.0, 0.0));
-  float c = hash2(i + vec2(0.0, 1.0));
-  float d = hash2(i + vec2(1.0, 1.0));
-  return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
-}
-
-// Pattern on the plane the face mostly lies in, in world metres.
-float patternFactor(int pattern, vec3 n, vec3 p, float scale, float strength) {
-  vec3 a = abs(n);
-  vec2 uv = (a.x > a.y && a.x > a.z) ? p.zy : ((a.y > a.z) ? p.xz : p.xy);
-  uv /= max(scale, 0.001);
-  float v = 0.0;
-  if (pattern == 1) {
-    v = mod(floor(uv.x) + floor(uv.y), 2.0);
-  } else if (pattern == 2) {
-    v = valueNoise(uv) * 0.65 + valueNoise(uv * 2.7 + 17.0) * 0.35;
-  } else if (pattern == 3) {
-    v = step(0.5, fract(uv.x));
-  }
-  return 1.0 - clamp(strength, 0.0, 1.0) * v;
-}
 
 void main() {
   int flags = int(vMaterial.x + 0.5);
@@ -256,6 +342,7 @@ void main() {
 )";
 
 #undef DL_FOG_FUNCTION
+#undef DL_PATTERN_FUNCTIONS
 
 const ShaderSource kSources[kShaderProgramCount] = {
     {"mesh", kMeshVertex, kMeshFragment},
@@ -263,6 +350,7 @@ const ShaderSource kSources[kShaderProgramCount] = {
     {"sprite", kSpriteVertex, kSpriteFragment},
     {"line", kLineVertex, kLineFragment},
     {"ui", kUiVertex, kUiFragment},
+    {"mesh_per_pixel", kMeshPerPixelVertex, kMeshPerPixelFragment},
 };
 
 bool identifierChar(char c) {

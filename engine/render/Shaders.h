@@ -8,8 +8,10 @@ namespace dl {
 
 enum class GlslDialect { Desktop330, Es300 };
 
-enum class ShaderProgram { Mesh, Sky, Sprite, Line, Ui };
-inline constexpr int kShaderProgramCount = 5;
+// MeshPerPixel is the reference path behind the renderer's debug switch: the same look lit per
+// pixel, kept so a picture test can prove the cheap path draws what it did.
+enum class ShaderProgram { Mesh, Sky, Sprite, Line, Ui, MeshPerPixel };
+inline constexpr int kShaderProgramCount = 6;
 
 struct ShaderSource {
   const char* name;

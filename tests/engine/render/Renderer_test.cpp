@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -290,6 +292,70 @@ TEST_F(RendererTest, ThePacketCarriesLightsTintsAndMaterials) {
   EXPECT_EQ(Vec3(inst.normalRows[1]), Vec3(0, 1, 0)) << "an unrotated, unscaled box keeps its normals";
   EXPECT_EQ(inst.rows[2].w, 5.0f) << "the model matrix's translation";
   EXPECT_EQ(rampInst.rows[2].w, 6.0f);
+}
+
+// Hidden pixels fail the depth test only if what hides them is drawn first: batches go near to
+// far by their nearest instance, and so do the instances within a batch (the instance buffer in
+// that order). The reference path keeps the old order: by mesh, in gathering order.
+TEST_F(RendererTest, OpaqueBatchesAndTheirInstancesGoNearToFar) {
+  camera(Vec3(0, 0, -10));
+  for (float z : {20.0f, 5.0f, 12.0f}) mesh("box", Vec3(0, 0, z));
+  mesh("crate", Vec3(0, 0, 2));
+  mesh("barrel", Vec3(0, 0, 30));
+  FrameBuilder builder;
+  FramePacket packet;
+  FrameInputs in;
+  in.registry = &renderer->registry();
+  in.meshes = &renderer->meshes();
+  in.settings = &renderer->settings();
+  auto names = [&](const ViewPacket& v) {
+    std::string out;
+    for (const MeshBatch& b : v.opaque) out += renderer->meshes().name(b.mesh) + " ";
+    return out;
+  };
+  auto boxZ = [&](const ViewPacket& v) {
+    std::vector<float> z;
+    for (const MeshBatch& b : v.opaque)
+      if (renderer->meshes().name(b.mesh) == "box")
+        for (int i = b.firstInstance; i < b.firstInstance + b.instanceCount; ++i)
+          z.push_back(v.instances[static_cast<std::size_t>(i)].rows[2].w);
+    return z;
+  };
+  builder.build(in, packet);
+  EXPECT_EQ(names(packet.views[0]), "crate box barrel ");
+  EXPECT_EQ(boxZ(packet.views[0]), (std::vector<float>{5, 12, 20}));
+
+  in.referencePath = true;
+  builder.build(in, packet);
+  EXPECT_TRUE(packet.referencePath);
+  EXPECT_EQ(boxZ(packet.views[0]), (std::vector<float>{20, 5, 12})) << "gathering order";
+  const std::vector<MeshBatch>& ref = packet.views[0].opaque;
+  for (std::size_t i = 1; i < ref.size(); ++i) EXPECT_LT(ref[i - 1].mesh, ref[i].mesh) << "by mesh";
+}
+
+TEST_F(RendererTest, TheRenderScaleSizesTheViewsNotTheOverlay) {
+  camera();
+  struct Case {
+    float scale;
+    int width, height;
+  };
+  for (const Case& c : {Case{1.0f, 1280, 720}, Case{0.5f, 640, 360}, Case{0.75f, 960, 540},
+                        Case{0.1f, 320, 180} /* clamped to the smallest scale */, Case{3.0f, 1280, 720}}) {
+    SCOPED_TRACE(c.scale);
+    renderer->setRenderScale(c.scale);
+    FrameBuilder builder;
+    FramePacket packet;
+    FrameInputs in;
+    in.registry = &renderer->registry();
+    in.meshes = &renderer->meshes();
+    in.settings = &renderer->settings();
+    in.renderScale = renderer->effectiveRenderScale();
+    builder.build(in, packet);
+    EXPECT_EQ(packet.viewWidth, c.width);
+    EXPECT_EQ(packet.viewHeight, c.height);
+    EXPECT_EQ(packet.width, 1280) << "the overlay keeps the window's size";
+    EXPECT_EQ(packet.height, 720);
+  }
 }
 
 }  // namespace
