@@ -142,7 +142,9 @@ void moveAndSlide(PhysicsWorld& physics, Enemy& e, Vec3 across, float down) {
 // start of the enemies' turn, so they see each other where the frame began.
 enum class SyncMode { Query, Frame };
 
-const char* syncName(SyncMode mode) { return mode == SyncMode::Query ? "query" : "frame"; }
+const char* syncName(SyncMode mode) {
+  return mode == SyncMode::Query ? "query" : "frame";
+}
 
 Figures run(int enemies, int projectiles, int frames, std::uint32_t seed, SyncMode mode) {
   Figures f;
@@ -306,7 +308,8 @@ void print(int enemies, int projectiles, SyncMode mode, const Figures& f) {
       "expired=%ld "
       "overlap_hits=%ld navmesh_ms=%.1f sync=%s\n",
       enemies, projectiles, f.mean, f.median, f.p99, f.logic, f.step, f.total, f.rssMb, f.c.losClear,
-      f.c.pathQueries, f.c.pathFailures, f.c.fires, f.c.hits, f.c.expired, f.c.overlapHits, f.navMs, syncName(mode));
+      f.c.pathQueries, f.c.pathFailures, f.c.fires, f.c.hits, f.c.expired, f.c.overlapHits, f.navMs,
+      syncName(mode));
   std::fflush(stdout);
 }
 
@@ -332,7 +335,9 @@ int main(int argc, char** argv) {
     else if (a == "--sync" && (std::string(argv[i + 1]) == "query" || std::string(argv[i + 1]) == "frame"))
       mode = std::string(argv[i + 1]) == "query" ? dl::stress::SyncMode::Query : dl::stress::SyncMode::Frame;
     else {
-      std::fprintf(stderr, "usage: stress [--enemies E --projectiles P] [--frames N] [--seed S] [--sync query|frame]\n");
+      std::fprintf(
+          stderr,
+          "usage: stress [--enemies E --projectiles P] [--frames N] [--seed S] [--sync query|frame]\n");
       return 2;
     }
   }

@@ -181,6 +181,7 @@ RigidBody* BulletScene::owningBody(const Collider& collider) const {
 }
 
 void BulletScene::flush() {
+  if (!dirtyColliders_.empty() || !dirtyBodies_.empty()) posesStale_ = true;
   while (!dirtyColliders_.empty() || !dirtyBodies_.empty()) {
     // Index loops: settling one record may queue others.
     for (std::size_t i = 0; i < dirtyColliders_.size(); ++i) {

@@ -30,6 +30,8 @@ btTransform BulletScene::partPose(const BodyRecord& b, const ColliderRecord& par
 
 void BulletScene::sync() {
   flush();
+  // Queries made one after another with nothing moved in between skip the scan.
+  if (!posesStale_ && scannedEpoch_ == Transform::poseEpoch()) return;
   syncPoses();
   // A moved collider may turn out rescaled or re-parented; settle it and place it again.
   if (!dirtyColliders_.empty() || !dirtyBodies_.empty()) {
@@ -39,6 +41,8 @@ void BulletScene::sync() {
 }
 
 void BulletScene::syncPoses() {
+  posesStale_ = false;
+  scannedEpoch_ = Transform::poseEpoch();
   // Dense scans: only a moved object's record is touched.
   for (std::size_t i = 0; i < activeBodies_.size(); ++i) {
     const PoseWatch& w = activeBodies_.pose(i);
@@ -129,6 +133,7 @@ void BulletScene::pollChanges(ColliderRecord& r) {
       queue(*r.body);
     } else if (r.activeIndex >= 0) {
       activeStandalone_.watch(r).version = ~0u;
+      posesStale_ = true;
     }
   }
   applyMaterial(r);
