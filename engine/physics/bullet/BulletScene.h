@@ -95,6 +95,7 @@ class BulletScene {
 
   // Poses and the step.
   void syncPoses();
+  bool watched(const Transform& t) const { return activeBodies_.watches(t) || activeStandalone_.watches(t); }
   void syncPose(BodyRecord& b);
   void syncPose(ColliderRecord& r);
   void syncChildParts(BodyRecord& b);

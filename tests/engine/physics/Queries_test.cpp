@@ -195,6 +195,35 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TeleportQueryTest,
                                            TeleportCase{"Kinematic", true, true}),
                          [](const auto& tp) { return std::string(tp.param.name); });
 
+// Queries in a row with nothing moved skip the scan for moves; any move in between, of the
+// collider's own object or of an ancestor, must still be seen by the very next query.
+class QueriesInARowTest : public PhysicsFixture {};
+
+TEST_F(QueriesInARowTest, EachQuerySeesTheMoveBeforeIt) {
+  SceneObject& rig = object("rig", Vec3(0.0f, 0.0f, 5.0f));
+  SceneObject& child = object("child", Vec3(0.0f, 0.0f, 5.0f), &rig.transform());
+  box(child, Vec3(1.0f));
+  step();
+  struct Move {
+    SceneObject* what;
+    Vec3 to;
+    bool onOriginLine;  // else on the line x = 30
+  };
+  const Move moves[] = {
+      {&rig, Vec3(30.0f, 0.0f, 5.0f), false},  // the parent carries the collider
+      {&child, Vec3(0.0f, 0.0f, 5.0f), true},  // the child alone
+      {&rig, Vec3(60.0f, 0.0f, 5.0f), false},  // the parent again, the child 30 m behind it
+      {&rig, Vec3(30.0f, 0.0f, 5.0f), true},
+  };
+  for (const Move& m : moves) {
+    EXPECT_FALSE(physics.raycast(Vec3(0.0f, 0.0f, -50.0f), kForward, 1.0f)) << "a query with nothing moved";
+    m.what->transform().setPosition(m.to);
+    EXPECT_EQ(physics.raycast(Vec3(0.0f), kForward).has_value(), m.onOriginLine) << m.what->name();
+    EXPECT_EQ(physics.raycast(Vec3(30.0f, 0.0f, 0.0f), kForward).has_value(), !m.onOriginLine)
+        << m.what->name();
+  }
+}
+
 TEST_F(QueriesTest, WithoutAutoSyncQueriesWaitForSyncTransforms) {
   step();
   physics.setAutoSyncTransforms(false);
