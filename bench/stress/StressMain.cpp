@@ -137,14 +137,23 @@ void moveAndSlide(PhysicsWorld& physics, Enemy& e, Vec3 across, float down) {
   e.object->transform().setPosition(e.centre);
 }
 
-Figures run(int enemies, int projectiles, int frames, std::uint32_t seed) {
+// How the enemies' queries see the moves made before them. Query: the engine's default, every
+// query first brings the physics up to date, as the game's enemies do. Frame: one sync at the
+// start of the enemies' turn, so they see each other where the frame began.
+enum class SyncMode { Query, Frame };
+
+const char* syncName(SyncMode mode) {
+  return mode == SyncMode::Query ? "query" : "frame";
+}
+
+Figures run(int enemies, int projectiles, int frames, std::uint32_t seed, SyncMode mode) {
   Figures f;
   World world;
   world.time().fixedDeltaTime = kDt;
   PhysicsWorld physics(world);
   physics.setGravity({0, -9.8f, 0});
   physics.setLayerCollision(kProjLayer, kProjLayer, false);
-  physics.setAutoSyncTransforms(false);
+  physics.setAutoSyncTransforms(mode == SyncMode::Query);
   buildLevel(world, seed);
 
   std::vector<Vec3> verts;
@@ -222,9 +231,7 @@ Figures run(int enemies, int projectiles, int frames, std::uint32_t seed) {
     physics.overlapSphere(oc, 1.0f, overlap, kAllLayers);
     c.overlapHits += static_cast<long>(std::min<std::size_t>(overlap.size(), 32));
 
-    // Enemies see each other where the frame began: one sync for all their queries instead of a
-    // scan of every moved object before each one.
-    physics.syncTransforms();
+    if (mode == SyncMode::Frame) physics.syncTransforms();
     for (Enemy& e : es) {
       if (e.next >= e.path.size() || frame - e.lastQuery >= 600) {
         const float wx = std::clamp(static_cast<float>(e.centre.x + e.rng.range(-25, 25)), -95.0f, 95.0f);
@@ -294,14 +301,15 @@ Figures run(int enemies, int projectiles, int frames, std::uint32_t seed) {
   return f;
 }
 
-void print(int enemies, int projectiles, const Figures& f) {
+void print(int enemies, int projectiles, SyncMode mode, const Figures& f) {
   std::printf(
       "stress enemies=%d projectiles=%d mean_ms=%.4f median_ms=%.4f p99_ms=%.4f logic_ms=%.4f step_ms=%.4f "
       "total_s=%.3f rss_mb=%ld los_clear=%ld path_queries=%ld path_failures=%ld fires=%ld hits=%ld "
       "expired=%ld "
-      "overlap_hits=%ld navmesh_ms=%.1f\n",
+      "overlap_hits=%ld navmesh_ms=%.1f sync=%s\n",
       enemies, projectiles, f.mean, f.median, f.p99, f.logic, f.step, f.total, f.rssMb, f.c.losClear,
-      f.c.pathQueries, f.c.pathFailures, f.c.fires, f.c.hits, f.c.expired, f.c.overlapHits, f.navMs);
+      f.c.pathQueries, f.c.pathFailures, f.c.fires, f.c.hits, f.c.expired, f.c.overlapHits, f.navMs,
+      syncName(mode));
   std::fflush(stdout);
 }
 
@@ -312,6 +320,7 @@ int main(int argc, char** argv) {
   dl::log::setConsoleLevel(dl::log::Level::Error);
   int enemies = -1, projectiles = -1, frames = 1200;
   std::uint32_t seed = 12345;
+  dl::stress::SyncMode mode = dl::stress::SyncMode::Query;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
     const long v = std::strtol(argv[i + 1], nullptr, 10);
@@ -323,19 +332,23 @@ int main(int argc, char** argv) {
       frames = static_cast<int>(v);
     else if (a == "--seed")
       seed = static_cast<std::uint32_t>(v);
+    else if (a == "--sync" && (std::string(argv[i + 1]) == "query" || std::string(argv[i + 1]) == "frame"))
+      mode = std::string(argv[i + 1]) == "query" ? dl::stress::SyncMode::Query : dl::stress::SyncMode::Frame;
     else {
-      std::fprintf(stderr, "usage: stress [--enemies E --projectiles P] [--frames N] [--seed S]\n");
+      std::fprintf(
+          stderr,
+          "usage: stress [--enemies E --projectiles P] [--frames N] [--seed S] [--sync query|frame]\n");
       return 2;
     }
   }
   if (frames < 1) frames = 1;
   if (enemies >= 0 || projectiles >= 0) {
     const int e = std::max(enemies, 0), p = std::max(projectiles, 0);
-    dl::stress::print(e, p, dl::stress::run(e, p, frames, seed));
+    dl::stress::print(e, p, mode, dl::stress::run(e, p, frames, seed, mode));
     return 0;
   }
   const int configs[][2] = {{0, 0}, {10, 30}, {100, 300}, {400, 1200}};
   for (const auto& cfg : configs)
-    dl::stress::print(cfg[0], cfg[1], dl::stress::run(cfg[0], cfg[1], frames, seed));
+    dl::stress::print(cfg[0], cfg[1], mode, dl::stress::run(cfg[0], cfg[1], frames, seed, mode));
   return 0;
 }

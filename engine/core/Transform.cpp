@@ -92,8 +92,17 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   markDirty();
 }
 
+namespace {
+thread_local std::uint64_t tPoseEpoch = 0;
+}  // namespace
+
+std::uint64_t Transform::poseEpoch() {
+  return tPoseEpoch;
+}
+
 // Walks the whole subtree: every descendant's pose version must move, read or not.
 void Transform::markDirty() {
+  ++tPoseEpoch;
   ++poseVersion_;
   dirty_ = true;
   for (Transform* c : children_) c->markDirty();

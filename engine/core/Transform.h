@@ -2,6 +2,7 @@
 // Position, rotation and scale of a scene object relative to its parent, plus the ordered list
 // of its children. World values are computed from the parent chain and cached until a local
 // value anywhere above changes.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -76,6 +77,9 @@ class Transform {
   // Bumped on every pose change of this transform or an ancestor; lets other modules (physics,
   // drawing) notice moves without callbacks.
   unsigned poseVersion() const { return poseVersion_; }
+  // Bumped on every pose change of any transform on this thread: while it stands still, nothing
+  // moved, and a watcher can skip its scan of poseVersion()s.
+  static std::uint64_t poseEpoch();
 
  private:
   friend class SceneObject;

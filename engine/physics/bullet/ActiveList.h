@@ -11,17 +11,25 @@ struct PoseWatch {
   const Transform* transform = nullptr;
   unsigned version = 0;
   bool childParts = false;  // a body with parts that may move relative to it
+  // The one watch of its transform whose moves a scan counts (another record on the same
+  // transform would count each move twice).
+  bool counted = true;
 };
 
 // R needs an `int activeIndex` (-1 while not listed).
 template <typename R>
 class ActiveList {
  public:
-  void add(R& r, const Transform& t, bool childParts = false) {
+  void add(R& r, const Transform& t, bool childParts, bool counted) {
     if (r.activeIndex >= 0) return;
     r.activeIndex = static_cast<int>(records_.size());
     records_.push_back(&r);
-    poses_.push_back({&t, t.poseVersion(), childParts});
+    poses_.push_back({&t, t.poseVersion(), childParts, counted});
+  }
+  bool watches(const Transform& t) const {
+    for (const PoseWatch& w : poses_)
+      if (w.transform == &t) return true;
+    return false;
   }
   void remove(R& r) {
     const int i = r.activeIndex;

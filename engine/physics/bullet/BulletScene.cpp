@@ -181,6 +181,7 @@ RigidBody* BulletScene::owningBody(const Collider& collider) const {
 }
 
 void BulletScene::flush() {
+  if (!dirtyColliders_.empty() || !dirtyBodies_.empty()) posesStale_ = true;
   while (!dirtyColliders_.empty() || !dirtyBodies_.empty()) {
     // Index loops: settling one record may queue others.
     for (std::size_t i = 0; i < dirtyColliders_.size(); ++i) {
@@ -358,7 +359,7 @@ void BulletScene::setSimulated(ColliderRecord& r, bool on) {
     handle->m_collisionFilterGroup = kAllGroups;
     handle->m_collisionFilterMask = kAllGroups;
     refilter(o);
-    activeStandalone_.add(r, *r.transform);
+    activeStandalone_.add(r, *r.transform, false, !watched(*r.transform));
   } else {
     handle->m_collisionFilterGroup = 0;
     handle->m_collisionFilterMask = 0;
@@ -518,7 +519,7 @@ void BulletScene::setSimulated(BodyRecord& b, bool on) {
     handle->m_collisionFilterGroup = kAllGroups;
     handle->m_collisionFilterMask = kAllGroups;
     refilter(bt);
-    activeBodies_.add(b, t, b.childParts);
+    activeBodies_.add(b, t, b.childParts, !watched(t));
   } else {
     handle->m_collisionFilterGroup = 0;
     handle->m_collisionFilterMask = 0;

@@ -95,6 +95,7 @@ class BulletScene {
 
   // Poses and the step.
   void syncPoses();
+  bool watched(const Transform& t) const { return activeBodies_.watches(t) || activeStandalone_.watches(t); }
   void syncPose(BodyRecord& b);
   void syncPose(ColliderRecord& r);
   void syncChildParts(BodyRecord& b);
@@ -126,6 +127,10 @@ class BulletScene {
   Vec3 gravity_{0.0f, -9.81f, 0.0f};
   bool autoSync_ = true;
   bool stepping_ = false;  // syncing right before a Bullet step
+  // The pose epoch of the last pose scan; stale after anything that needs a scan though no
+  // transform moved (a record placed, a watched version reset).
+  std::uint64_t scannedEpoch_ = 0;
+  bool posesStale_ = true;
   std::uint32_t nextSerial_ = 1;
 
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;

@@ -30,6 +30,8 @@ btTransform BulletScene::partPose(const BodyRecord& b, const ColliderRecord& par
 
 void BulletScene::sync() {
   flush();
+  // Queries made one after another with nothing moved in between skip the scan.
+  if (!posesStale_ && scannedEpoch_ == Transform::poseEpoch()) return;
   syncPoses();
   // A moved collider may turn out rescaled or re-parented; settle it and place it again.
   if (!dirtyColliders_.empty() || !dirtyBodies_.empty()) {
@@ -39,14 +41,27 @@ void BulletScene::sync() {
 }
 
 void BulletScene::syncPoses() {
+  // Every pose change bumps the epoch once and one transform's version once. Once the counted
+  // watches have shown as many changes as the epoch made, nothing further down the lists moved,
+  // parts of bodies included (their changes are never counted). Changes Bullet already has (the
+  // step's write-back) are never seen, so the first scan after a step runs to the end.
+  const std::uint64_t epoch = Transform::poseEpoch();
+  const std::uint64_t changes = posesStale_ ? ~std::uint64_t{0} : epoch - scannedEpoch_;
+  posesStale_ = false;
+  scannedEpoch_ = epoch;
+  std::uint64_t seen = 0;
   // Dense scans: only a moved object's record is touched.
-  for (std::size_t i = 0; i < activeBodies_.size(); ++i) {
+  for (std::size_t i = 0; i < activeBodies_.size() && seen < changes; ++i) {
     const PoseWatch& w = activeBodies_.pose(i);
-    if (w.transform->poseVersion() != w.version || w.childParts) syncPose(activeBodies_[i]);
+    const unsigned moved = w.transform->poseVersion() - w.version;
+    if (w.counted) seen += moved;
+    if (moved != 0 || w.childParts) syncPose(activeBodies_[i]);
   }
-  for (std::size_t i = 0; i < activeStandalone_.size(); ++i) {
+  for (std::size_t i = 0; i < activeStandalone_.size() && seen < changes; ++i) {
     const PoseWatch& w = activeStandalone_.pose(i);
-    if (w.transform->poseVersion() != w.version) syncPose(activeStandalone_[i]);
+    const unsigned moved = w.transform->poseVersion() - w.version;
+    if (w.counted) seen += moved;
+    if (moved != 0) syncPose(activeStandalone_[i]);
   }
 }
 
@@ -129,6 +144,7 @@ void BulletScene::pollChanges(ColliderRecord& r) {
       queue(*r.body);
     } else if (r.activeIndex >= 0) {
       activeStandalone_.watch(r).version = ~0u;
+      posesStale_ = true;
     }
   }
   applyMaterial(r);

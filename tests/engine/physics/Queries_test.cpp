@@ -195,6 +195,69 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TeleportQueryTest,
                                            TeleportCase{"Kinematic", true, true}),
                          [](const auto& tp) { return std::string(tp.param.name); });
 
+// Queries in a row with nothing moved skip the scan for moves; any move in between, of the
+// collider's own object or of an ancestor, must still be seen by the very next query.
+class QueriesInARowTest : public PhysicsFixture {};
+
+TEST_F(QueriesInARowTest, EachQuerySeesTheMoveBeforeIt) {
+  SceneObject& rig = object("rig", Vec3(0.0f, 0.0f, 5.0f));
+  SceneObject& child = object("child", Vec3(0.0f, 0.0f, 5.0f), &rig.transform());
+  box(child, Vec3(1.0f));
+  step();
+  struct Move {
+    SceneObject* what;
+    Vec3 to;
+    bool onOriginLine;  // else on the line x = 30
+  };
+  const Move moves[] = {
+      {&rig, Vec3(30.0f, 0.0f, 5.0f), false},  // the parent carries the collider
+      {&child, Vec3(0.0f, 0.0f, 5.0f), true},  // the child alone
+      {&rig, Vec3(60.0f, 0.0f, 5.0f), false},  // the parent again, the child 30 m behind it
+      {&rig, Vec3(30.0f, 0.0f, 5.0f), true},
+  };
+  for (const Move& m : moves) {
+    EXPECT_FALSE(physics.raycast(Vec3(0.0f, 0.0f, -50.0f), kForward, 1.0f)) << "a query with nothing moved";
+    m.what->transform().setPosition(m.to);
+    EXPECT_EQ(physics.raycast(Vec3(0.0f), kForward).has_value(), m.onOriginLine) << m.what->name();
+    EXPECT_EQ(physics.raycast(Vec3(30.0f, 0.0f, 0.0f), kForward).has_value(), !m.onOriginLine)
+        << m.what->name();
+  }
+}
+
+// A scan may stop once it has seen every change since the last one; a change counted twice (two
+// colliders on one object) or never (a part moving under its body) must not cut it short.
+TEST_F(QueriesInARowTest, AMoveListedAfterASharedTransformIsSeen) {
+  SceneObject& pair = staticBox("pair", Vec3(0.0f, 0.0f, 5.0f), Vec3(1.0f));
+  pair.addComponent<SphereCollider>().radius = 0.5f;
+  SceneObject& later = staticBox("later", Vec3(0.0f, 0.0f, 20.0f), Vec3(1.0f));
+  step();
+  ASSERT_TRUE(physics.raycast(Vec3(0.0f), kForward));
+  pair.transform().setPosition(Vec3(0.0f, 50.0f, 5.0f));
+  later.transform().setPosition(Vec3(30.0f, 0.0f, 5.0f));
+  auto hit = physics.raycast(Vec3(30.0f, 0.0f, 0.0f), kForward);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object, &later);
+  EXPECT_FALSE(physics.raycast(Vec3(0.0f), kForward));
+}
+
+TEST_F(QueriesInARowTest, APartMovedUnderItsBodyIsSeen) {
+  SceneObject& body = object("body", Vec3(0.0f, 0.0f, 5.0f));
+  RigidBody& rb = body.addComponent<RigidBody>();
+  rb.isKinematic = true;
+  SceneObject& part = object("part", Vec3(0.0f, 0.0f, 5.0f), &body.transform());
+  box(part, Vec3(1.0f));
+  SceneObject& other = staticBox("other", Vec3(0.0f, 0.0f, 40.0f), Vec3(1.0f));
+  step();
+  ASSERT_TRUE(physics.raycast(Vec3(0.0f), kForward));
+  other.transform().setPosition(Vec3(0.0f, 0.0f, 45.0f));
+  ASSERT_TRUE(physics.raycast(Vec3(0.0f), kForward));
+  part.transform().setLocalPosition(Vec3(30.0f, 0.0f, 0.0f));
+  EXPECT_TRUE(physics.raycast(Vec3(30.0f, 0.0f, 0.0f), kForward)) << "the part, 30 m aside";
+  auto hit = physics.raycast(Vec3(0.0f), kForward);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object, &other);
+}
+
 TEST_F(QueriesTest, WithoutAutoSyncQueriesWaitForSyncTransforms) {
   step();
   physics.setAutoSyncTransforms(false);
