@@ -48,13 +48,12 @@ std::string DesktopHost::readHostFile(const std::string& name) const {
 
 namespace {
 
-// Host JSON files are edited by hand: one nested past the bound is refused before it is parsed.
-nlohmann::json parseHostJson(const std::string& path, const std::string& text) {
-  if (auto deep = checkJsonDepth(text)) {
-    log::warn("desktop host: {}: {}: {}; ignored", path, deep->pointer, deep->expected);
-    return nlohmann::json(nlohmann::json::value_t::discarded);
-  }
-  return nlohmann::json::parse(text, nullptr, false);
+// Host JSON files are edited by hand: one nested past the bound is refused before it is parsed
+// and never passed on to the game.
+bool tooDeep(const std::string& path, const std::string& text) {
+  const auto deep = checkJsonDepth(text);
+  if (deep) log::warn("desktop host: {}: {}: {}; ignored", path, deep->pointer, deep->expected);
+  return deep.has_value();
 }
 
 }  // namespace
@@ -73,8 +72,8 @@ std::string DesktopHost::fullAddress(const std::string& address) const {
 
 std::string DesktopHost::nativeData(const std::string& name) const {
   std::string text = readHostFile(name);
-  if (text.empty()) return text;
-  nlohmann::json j = parseHostJson(hostDir_ + "/" + name, text);
+  if (text.empty() || tooDeep(hostDir_ + "/" + name, text)) return {};
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object() || !j.contains("adList") || !j["adList"].is_array()) return text;
   for (nlohmann::json& ad : j["adList"]) {
     if (!ad.is_object()) continue;
@@ -101,7 +100,9 @@ std::string DesktopHost::channelSettings() {
     }
     text = readHostFile("channel.json");
   }
-  const nlohmann::json j = parseHostJson(hostDir_ + "/channel.json", text);
+  const nlohmann::json j = tooDeep(hostDir_ + "/channel.json", text)
+                               ? nlohmann::json(nlohmann::json::value_t::discarded)
+                               : nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     log::warn("desktop host: {}/channel.json is not a JSON object; using the defaults", hostDir_);
     return nlohmann::json::parse(defaultChannelSettings()).dump();
