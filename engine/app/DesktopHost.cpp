@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "engine/core/Base64.h"
+#include "engine/core/DataFile.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 
 namespace dl {
@@ -33,32 +35,44 @@ std::string DesktopHost::defaultChannelSettings() {
 
 std::string DesktopHost::readHostFile(const std::string& name) const {
   if (hostDir_.empty()) return {};
-  const std::string path = hostDir_ + "/" + name;
   std::error_code ec;
-  if (!fs::exists(path, ec)) return {};
+  if (!fs::exists(hostDir_ + "/" + name, ec)) return {};
   // A device or a pipe would never end reading; a huge file would only be cut by the bridge.
-  if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) > HostBridge::kMaxReplyBytes) {
-    log::warn("desktop host: {} is not a plain file of at most {} bytes; ignored", path,
-              HostBridge::kMaxReplyBytes);
+  DataFileRead read = readDataFile(hostDir_, name, HostBridge::kMaxReplyBytes);
+  if (!read.text) {
+    log::warn("desktop host: {}: {}; ignored", read.path, read.error);
     return {};
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return std::move(*read.text);
 }
+
+namespace {
+
+// Host JSON files are edited by hand: one nested past the bound is refused before it is parsed
+// and never passed on to the game.
+bool tooDeep(const std::string& path, const std::string& text) {
+  const auto deep = checkJsonDepth(text);
+  if (deep) log::warn("desktop host: {}: {}: {}; ignored", path, deep->pointer, deep->expected);
+  return deep.has_value();
+}
+
+}  // namespace
 
 std::string DesktopHost::fullAddress(const std::string& address) const {
   if (address.empty() || hostDir_.empty() || address.find("://") != std::string::npos ||
       address.rfind("data:", 0) == 0 || fs::path(address).is_absolute())
     return address;
+  // A relative address names a file of the host folder and never one outside it.
+  if (!safeRelativePath(address)) {
+    log::warn("desktop host: address '{}' leaves {}; ignored", address, hostDir_);
+    return {};
+  }
   return hostDir_ + "/" + address;
 }
 
 std::string DesktopHost::nativeData(const std::string& name) const {
   std::string text = readHostFile(name);
-  if (text.empty()) return text;
+  if (text.empty() || tooDeep(hostDir_ + "/" + name, text)) return {};
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object() || !j.contains("adList") || !j["adList"].is_array()) return text;
   for (nlohmann::json& ad : j["adList"]) {
@@ -86,7 +100,9 @@ std::string DesktopHost::channelSettings() {
     }
     text = readHostFile("channel.json");
   }
-  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  const nlohmann::json j = tooDeep(hostDir_ + "/channel.json", text)
+                               ? nlohmann::json(nlohmann::json::value_t::discarded)
+                               : nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     log::warn("desktop host: {}/channel.json is not a JSON object; using the defaults", hostDir_);
     return nlohmann::json::parse(defaultChannelSettings()).dump();

@@ -1,6 +1,8 @@
 #include <fmt/format.h>
 
+#include <charconv>
 #include <memory>
+#include <system_error>
 
 #include "engine/app/EngineCommands.h"
 #include "engine/console/Console.h"
@@ -12,12 +14,13 @@ namespace {
 CommandResult scene(World& world, CommandCall& c) {
   if (c.argc() != 1) return c.usageError();
   std::string name = c.arg(0);
-  int index;
   if (!c.argQuoted(0) && !name.empty() && name.find_first_not_of("0123456789") == std::string::npos) {
-    index = std::stoi(name);
-    if (index >= static_cast<int>(world.buildOrder().size()))
-      return CommandResult::failure(fmt::format("no scene at build index {}", index));
-    name = world.buildOrder()[static_cast<std::size_t>(index)];
+    // Any run of digits is an index; one too large for a number is past the build order too.
+    std::size_t index = 0;
+    const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), index);
+    if (ec != std::errc() || end != name.data() + name.size() || index >= world.buildOrder().size())
+      return CommandResult::failure(fmt::format("no scene at build index {}", name));
+    name = world.buildOrder()[index];
   }
   const std::int64_t before = world.time().frameCount;
   world.loadScene(name);

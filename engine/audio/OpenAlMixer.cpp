@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,8 @@
 namespace dl {
 
 namespace {
+
+bool openAlStarted = false;  // a device was asked for: OpenAL chose its outputs already
 
 constexpr int kChunkFrames = 1024;
 
@@ -273,6 +276,7 @@ ALCcontext* makeContext(ALCdevice* device, std::vector<ALCint> attrs, int voices
 }  // namespace
 
 std::unique_ptr<Mixer> openDeviceMixer(int voices) {
+  openAlStarted = true;
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) {
     log::warn("audio: no output device could be opened");
@@ -291,6 +295,10 @@ std::unique_ptr<Mixer> openDeviceMixer(int voices) {
 }
 
 std::unique_ptr<Mixer> openLoopbackMixer(int voices) {
+  // Rendering into memory needs no output: without this, OpenAL's first call probes the sound
+  // server (and may start one), which a headless run must never do. Only the null output is
+  // offered before OpenAL starts; a run that already opened a device is left as it is.
+  if (!openAlStarted) setenv("ALSOFT_DRIVERS", "null", 1);
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
     log::warn("audio: OpenAL has no loopback rendering; the null back-end only records");
     return nullptr;

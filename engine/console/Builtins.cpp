@@ -3,13 +3,12 @@
 #include <fmt/format.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <system_error>
 
 #include "engine/console/Console.h"
 #include "engine/console/ScriptHost.h"
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 
 namespace dl {
@@ -105,17 +104,18 @@ class ImmediateHost : public ScriptHost {
   int line_ = 0;
 };
 
+// Finds what the name means, whatever kind of file it is: reading decides whether it is usable.
 std::optional<fs::path> resolve(const fs::path& given, const ScriptHost* host) {
   std::error_code ec;
   if (given.is_absolute()) {
-    if (fs::is_regular_file(given, ec)) return given;
+    if (fs::exists(given, ec)) return given;
     return std::nullopt;
   }
   if (host && !host->folder().empty()) {
     const fs::path beside = host->folder() / given;
-    if (fs::is_regular_file(beside, ec)) return beside;
+    if (fs::exists(beside, ec)) return beside;
   }
-  if (fs::is_regular_file(given, ec)) return fs::absolute(given, ec);
+  if (fs::exists(given, ec)) return fs::absolute(given, ec);
   return std::nullopt;
 }
 
@@ -134,13 +134,13 @@ CommandResult exec(CommandCall& call) {
                                    : std::string("the working directory");
     return CommandResult::failure(fmt::format("exec: cannot find '{}' in {}", given.string(), places));
   }
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) return CommandResult::failure(fmt::format("exec: cannot read '{}'", path->string()));
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (host) return host->include(*path, text.str());
+  // A FIFO would block the console, a device would never end.
+  const DataFileRead read = readRegularFile(path->string());
+  if (!read.text)
+    return CommandResult::failure(fmt::format("exec: cannot read '{}': {}", path->string(), read.error));
+  if (host) return host->include(*path, *read.text);
   ImmediateHost root(call.console(), call.captured(), fs::path(), 0);
-  return root.include(*path, text.str());
+  return root.include(*path, *read.text);
 }
 
 CommandResult expect(CommandCall& call) {

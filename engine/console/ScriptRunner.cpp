@@ -12,6 +12,7 @@
 #include "engine/console/Console.h"
 #include "engine/console/ScriptHost.h"
 #include "engine/console/Tokenizer.h"
+#include "engine/core/DataFile.h"
 
 namespace dl {
 namespace {
@@ -144,17 +145,18 @@ ScriptRunner::ScriptRunner(Console& console) : impl_(std::make_unique<Impl>(cons
 ScriptRunner::~ScriptRunner() = default;
 
 bool ScriptRunner::load(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // Same reader as exec: a FIFO or a device named as the script must not block the run.
+  DataFileRead read = readRegularFile(path.string());
+  if (!read.text) {
     ++impl_->failures;
-    impl_->console.print(fmt::format("cannot open script '{}'", path.string()), Console::LineKind::Error);
+    impl_->console.print(read.missing ? fmt::format("cannot open script '{}'", path.string())
+                                      : fmt::format("cannot open script '{}': {}", path.string(), read.error),
+                         Console::LineKind::Error);
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   std::error_code ec;
   fs::path absolute = fs::absolute(path, ec);
-  loadText(text.str(), path.string(), ec ? path.parent_path() : absolute.parent_path());
+  loadText(std::move(*read.text), path.string(), ec ? path.parent_path() : absolute.parent_path());
   return true;
 }
 

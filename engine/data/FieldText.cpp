@@ -1,5 +1,6 @@
 #include "engine/data/FieldText.h"
 
+#include "engine/core/JsonDepth.h"
 #include "engine/core/World.h"
 #include "engine/data/FieldJson.h"
 
@@ -18,6 +19,7 @@ std::string fieldToText(Component& component, const FieldInfo& field) {
 
 std::optional<FieldError> fieldFromText(const FieldSlot& slot, std::string_view text, World& world) {
   const FieldKindOps& ops = fieldKindOps(slot.field->kind);
+  if (auto deep = checkJsonDepth(text)) return FieldError{deep->pointer, deep->expected};
   nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
   if (value.is_discarded() && !ops.plainText && !text.empty() && (text.front() == '{' || text.front() == '['))
     // Most often JSON whose quotes the console took out.

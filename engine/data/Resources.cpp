@@ -1,11 +1,12 @@
 #include "engine/data/Resources.h"
 
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/DataFile.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/data/FieldJson.h"
 #include "engine/data/JsonText.h"
@@ -17,16 +18,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<std::string> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-// Parses JSON, turning a syntax error into "line L, column C".
+// Parses JSON, turning a syntax error into "line L, column C". The nesting bound is checked
+// first, on the text, so no tree deeper than it is ever built.
 std::optional<DataError> parseJson(const std::string& text, const std::string& file, json& out) {
+  if (auto deep = checkJsonDepth(text)) return DataError{file, deep->pointer, deep->expected};
   try {
     out = json::parse(text);
     return std::nullopt;
@@ -177,7 +172,8 @@ class ObjectBuilder {
     }
     if (j.contains("layer")) {
       const json& l = j["layer"];
-      if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31)
+      // Compared as the 64-bit number it is: 4294967296 must not wrap to layer 0 first.
+      if (!l.is_number_integer() || l.get<std::int64_t>() < 0 || l.get<std::int64_t>() > 31)
         return fail(ptr + "/layer", "expected a layer number 0..31, found " + describeJson(l)), false;
       o.setLayer(l.get<int>());
     }
@@ -306,14 +302,14 @@ Resources::~Resources() {
 }
 
 bool Resources::loadBuildOrder() {
-  const std::string file = assetDir_ + "/build-order.json";
-  auto text = readFile(file);
+  const DataFileRead read = readDataFile(assetDir_, "build-order.json");
+  const std::string& file = read.path;
   json j;
   std::optional<DataError> err;
-  if (!text)
-    err = DataError{file, "", "expected a readable file"};
+  if (!read.text)
+    err = DataError{file, "", read.error};
   else
-    err = parseJson(*text, file, j);
+    err = parseJson(*read.text, file, j);
   if (!err) {
     if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
       err = DataError{file, "/scenes", "expected an array of scene names"};
@@ -350,14 +346,16 @@ SceneObject* Resources::loadTemplate(const std::string& path) {
       return nullptr;
     }
   }
-  auto text = readFile(file);
-  if (!text) {
-    lastError_ = DataError{file, "", "expected a readable file (template '" + path + "' not found)"};
+  const DataFileRead read = readDataFile(assetDir_ + "/templates", path + ".json");
+  if (!read.text) {
+    lastError_ = DataError{file, "",
+                           read.missing ? "expected a readable file (template '" + path + "' not found)"
+                                        : read.error + " (template '" + path + "')"};
     log::error("{}", lastError_->message());
     return nullptr;
   }
   json j;
-  if (auto e = parseJson(*text, file, j)) {
+  if (auto e = parseJson(*read.text, file, j)) {
     lastError_ = e;
     log::error("{}", e->message());
     return nullptr;
@@ -466,14 +464,13 @@ std::optional<DataError> Resources::buildFromText(const std::string& text, const
 }
 
 bool Resources::buildScene(World& /*world*/, Scene& scene) {
-  const std::string file = assetDir_ + "/scenes/" + scene.name() + ".json";
-  auto text = readFile(file);
-  if (!text) {
-    lastError_ = DataError{file, "", "expected a readable file"};
+  const DataFileRead read = readDataFile(assetDir_ + "/scenes", scene.name() + ".json");
+  if (!read.text) {
+    lastError_ = DataError{read.path, "", read.error};
     log::error("{}", lastError_->message());
     return false;
   }
-  return !buildFromText(*text, file, scene);
+  return !buildFromText(*read.text, read.path, scene);
 }
 
 }  // namespace dl

@@ -1,5 +1,6 @@
 #pragma once
 // An RGBA8 picture in memory, rows from the top, for screenshots and UI images.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,5 +24,9 @@ struct RgbaImage {
 std::optional<RgbaImage> loadRgbaImage(const std::string& path);
 // Writes a PNG, creating missing parent folders. False (logged) on failure.
 bool savePng(const RgbaImage& picture, const std::string& path);
+// Pictures with more pixel bytes than this are written by the uncompressed writer below.
+inline constexpr std::size_t kLargestCompressedPngBytes = std::size_t{256} * 1024 * 1024;
+// A valid PNG of stored (uncompressed) blocks, streamed row by row; any size a window can have.
+bool savePngUncompressed(const RgbaImage& picture, const std::string& path);
 
 }  // namespace dl

@@ -27,7 +27,7 @@ PictureResult failed(std::string why) {
 
 }  // namespace
 
-PictureResult Picture::decode(std::span<const std::uint8_t> bytes) {
+PictureResult Picture::decode(std::span<const std::uint8_t> bytes, std::size_t maxPixels) {
   if (bytes.empty()) return failed("no bytes");
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return failed("too many bytes");
   const int len = static_cast<int>(bytes.size());
@@ -36,7 +36,8 @@ PictureResult Picture::decode(std::span<const std::uint8_t> bytes) {
   int channels = 0;
   if (!stbi_info_from_memory(bytes.data(), len, &w, &h, &channels))
     return failed(std::string("not a PNG or JPEG picture (") + stbi_failure_reason() + ")");
-  if (w <= 0 || h <= 0 || w > kLargestSide || h > kLargestSide)
+  if (w <= 0 || h <= 0 || w > kLargestSide || h > kLargestSide ||
+      static_cast<std::size_t>(w) * static_cast<std::size_t>(h) > maxPixels)
     return failed("picture of " + std::to_string(w) + "x" + std::to_string(h) + " pixels is out of range");
   stbi_uc* pixels = stbi_load_from_memory(bytes.data(), len, &w, &h, &channels, 4);
   if (!pixels) return failed(std::string("picture data is damaged (") + stbi_failure_reason() + ")");

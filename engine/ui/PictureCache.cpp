@@ -18,8 +18,11 @@ int PictureCache::slotOf(const std::string& name) {
 
 int PictureCache::texture(const std::string& sprite) {
   if (sprite.empty()) return -1;
-  if (auto it = byName_.find(sprite); it != byName_.end())
-    return entries_[static_cast<std::size_t>(it->second)].ok ? kUiFirstPictureTexture + it->second : -1;
+  if (auto it = byName_.find(sprite); it != byName_.end()) {
+    Entry& e = entries_[static_cast<std::size_t>(it->second)];
+    e.lastUse = ++useClock_;
+    return e.ok ? kUiFirstPictureTexture + it->second : -1;
+  }
   const int index = slotOf(sprite);
   Entry& e = entries_[static_cast<std::size_t>(index)];
   const Resources* res = world_.service<Resources>();
@@ -43,23 +46,50 @@ const Picture* PictureCache::find(const std::string& sprite) {
   return t < 0 ? nullptr : &entries_[static_cast<std::size_t>(t - kUiFirstPictureTexture)].picture;
 }
 
+void PictureCache::release(Entry& e) {
+  if (e.hosted) hostBytes_ -= e.picture.rgba.size();
+  e.picture = {};
+  e.ok = false;
+  e.hosted = false;
+  ++e.version;
+}
+
 int PictureCache::put(const std::string& name, Picture picture) {
   const int index = slotOf(name);
   Entry& e = entries_[static_cast<std::size_t>(index)];
+  release(e);
   e.picture = std::move(picture);
   e.ok = true;
-  ++e.version;
+  e.lastUse = ++useClock_;
   return kUiFirstPictureTexture + index;
 }
 
-PictureResult PictureCache::putEncoded(const std::string& name, std::span<const std::uint8_t> bytes) {
-  PictureResult r = Picture::decode(bytes);
+std::string PictureCache::putEncoded(const std::string& name, std::span<const std::uint8_t> bytes) {
+  PictureResult r = Picture::decode(bytes, kHostMaxPixels);
   if (!r.ok()) {
     log::warn("ui: picture '{}' was not added: {}", name, r.error);
-    return r;
+    return r.error;
   }
-  put(name, *r.picture);
-  return r;
+  const int index = put(name, std::move(*r.picture)) - kUiFirstPictureTexture;
+  Entry& e = entries_[static_cast<std::size_t>(index)];
+  e.hosted = true;
+  hostBytes_ += e.picture.rgba.size();
+  keepHostBudget(index);
+  return {};
+}
+
+void PictureCache::keepHostBudget(int keep) {
+  while (hostBytes_ > hostBudgetBytes_) {
+    Entry* oldest = nullptr;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      Entry& e = entries_[i];
+      if (!e.hosted || static_cast<int>(i) == keep) continue;
+      if (!oldest || e.lastUse < oldest->lastUse) oldest = &e;
+    }
+    if (!oldest) return;  // only the new picture is left, and it fits one picture's bound
+    log::info("ui: host picture '{}' freed to stay within {} bytes", oldest->name, hostBudgetBytes_);
+    release(*oldest);
+  }
 }
 
 const PictureCache::Entry* PictureCache::entry(int texture) const {

@@ -34,8 +34,8 @@ int UiDrawListBuilder::textureFor(UiDrawList& list, UiSystem& ui, int uiTexture)
     return atlas_.texture;
   }
   const PictureCache::Entry* e = ui.pictures().entry(uiTexture);
-  if (!e || !e->ok) return kWhiteTexture;
   const auto index = static_cast<std::size_t>(uiTexture - kUiFirstPictureTexture);
+  if (!e || !e->ok) return kWhiteTexture;
   if (pictures_.size() <= index) pictures_.resize(index + 1);
   Upload& u = pictures_[index];
   if (u.texture < 0)
@@ -51,6 +51,18 @@ int UiDrawListBuilder::textureFor(UiDrawList& list, UiSystem& ui, int uiTexture)
   return u.texture;
 }
 
+void UiDrawListBuilder::releaseFreed(UiDrawList& list, UiSystem& ui) {
+  // A picture the cache freed frees its texture's pixels too, drawn or not.
+  for (std::size_t i = 0; i < pictures_.size(); ++i) {
+    Upload& u = pictures_[i];
+    const PictureCache::Entry* e = ui.pictures().entry(kUiFirstPictureTexture + static_cast<int>(i));
+    if (u.texture < 0 || !e || e->ok || u.version == e->version) continue;
+    list.resizeTexture(u.texture, 1, 1);
+    list.texturePixels(u.texture).shrink_to_fit();
+    u.version = e->version;
+  }
+}
+
 void UiDrawListBuilder::fill(UiDrawList& list, UiSystem& ui) {
   if (list_ != &list) {  // another list: its textures are not ours
     list_ = &list;
@@ -58,6 +70,7 @@ void UiDrawListBuilder::fill(UiDrawList& list, UiSystem& ui) {
     pictures_.clear();
   }
   list.clear();
+  releaseFreed(list, ui);
   for (const UiQuad& q : ui.quads().quads()) {
     UiDrawQuad d;
     for (std::size_t i = 0; i < 4; ++i) {

@@ -21,6 +21,7 @@ class UiDrawListBuilder {
   };
   int textureFor(UiDrawList& list, UiSystem& ui, int uiTexture);
   void syncAtlas(UiDrawList& list, UiSystem& ui);
+  void releaseFreed(UiDrawList& list, UiSystem& ui);
 
   const UiDrawList* list_ = nullptr;  // textures below belong to this list
   Upload atlas_;

@@ -6,9 +6,8 @@ namespace dl {
 
 bool UiPictures::addEncoded(const std::string& key, const std::vector<std::uint8_t>& bytes,
                             std::string& error) {
-  PictureResult r = ui_.pictures().putEncoded(key, bytes);
-  if (!r.ok()) error = r.error;
-  return r.ok();
+  error = ui_.pictures().putEncoded(key, bytes);
+  return error.empty();
 }
 
 }  // namespace dl

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Base64.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/core/PictureRegistry.h"
 #include "engine/core/Strings.h"
@@ -102,7 +103,10 @@ void ClientIdeMessage::callChannel(const std::string& text) {
   if (text.empty()) {
     dl::log::info("使用默认参数");
   } else {
-    j = json::parse(text, nullptr, false);
+    if (auto deep = dl::checkJsonDepth(text))
+      dl::log::warn("callChannel: {}: {}", deep->pointer, deep->expected);
+    else
+      j = json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
       // Not settings at all: keep what is stored, as for an empty reply.
       dl::log::warn("callChannel: the reply is not a JSON object; keeping the stored settings");

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -47,6 +48,11 @@ void read(const json& o, const char* key, std::vector<std::string>& out) {
 }  // namespace
 
 std::optional<QZTNaviteAdData> parseNativeAdData(const std::string& text) {
+  // Bounded before parsing: a host reply nested thousands deep is refused like broken JSON.
+  if (auto deep = dl::checkJsonDepth(text)) {
+    dl::log::warn("native ad: {}: {}", deep->pointer, deep->expected);
+    return std::nullopt;
+  }
   const json j = json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) return std::nullopt;
   QZTNaviteAdData d;

@@ -1,10 +1,9 @@
 #include "game/host/NativeAdPicture.h"
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/PictureRegistry.h"
 #include "engine/core/World.h"
@@ -34,24 +33,23 @@ std::string NativeAdPicture::load(dl::World& world, const std::string& key, cons
     return "";
   }
   const std::string path = startsWith(address, "file://") ? address.substr(7) : address;
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  // Only plain files: a device or a pipe under a picture's name would never end reading.
-  if (path.empty() || path.find('\0') != std::string::npos || !fs::is_regular_file(path, ec)) {
+  // Only plain files, read through the bounded reader: a device or a pipe under a picture's
+  // name would never end reading, and the check is made on the opened file.
+  if (path.empty() || path.find('\0') != std::string::npos) {
     dl::log::warn("native ad: picture '{}' is not a readable file; shown empty", shortForm(address));
     return "";
   }
-  const std::uintmax_t size = fs::file_size(path, ec);
-  if (ec || size == 0 || size > kMaxFileBytes) {
+  dl::DataFileRead read = dl::readRegularFile(path, kMaxFileBytes);
+  if (!read.text) {
+    dl::log::warn("native ad: picture '{}' is not a readable file ({}); shown empty", shortForm(address),
+                  read.error);
+    return "";
+  }
+  if (read.text->empty()) {
     dl::log::warn("native ad: picture '{}' is empty or too large; shown empty", shortForm(address));
     return "";
   }
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-    dl::log::warn("native ad: picture '{}' cannot be read; shown empty", shortForm(address));
-    return "";
-  }
+  const std::vector<std::uint8_t> bytes(read.text->begin(), read.text->end());
   dl::PictureRegistry* pictures = world.service<dl::PictureRegistry>();
   if (!pictures) {
     dl::log::warn("native ad: no picture decoder; '{}' shown empty", shortForm(address));

@@ -12,7 +12,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::filesystem::path dir = [] {
     dl::log::setConsoleEnabled(false);
-    auto d = std::filesystem::temp_directory_path() / ("dustline-prefs-fuzz-" + std::to_string(getpid()));
+    // In memory where there is such a folder: every input saves, and a disk's syncs would
+    // leave time for only a few hundred inputs.
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
+    auto d = base / ("dustline-prefs-fuzz-" + std::to_string(getpid()));
     std::filesystem::create_directories(d);
     return d;
   }();

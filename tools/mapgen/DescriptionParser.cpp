@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <map>
 
+#include "engine/core/JsonDepth.h"
 #include "engine/data/JsonText.h"
 #include "engine/render/Palette.h"
 
@@ -700,6 +701,11 @@ void readDescription(const json& j, MapDescription& m) {
 
 ParseResult parseDescription(const std::string& text) {
   ParseResult r;
+  // Bounded before the tree is built: parsing and every walk below recurse per level.
+  if (auto deep = dl::checkJsonDepth(text)) {
+    r.error = MapError{deep->pointer, deep->expected};
+    return r;
+  }
   json j;
   try {
     j = json::parse(text);

@@ -62,6 +62,31 @@ TEST_F(DesktopHostTest, BrokenChannelFileFallsBackToDefaultsWithoutOverwritingIt
   EXPECT_EQ(kept, "{ not json") << "the player's file is left for them to mend";
 }
 
+TEST_F(DesktopHostTest, DeeplyNestedHostFilesAreRefusedBeforeParsing) {
+  const std::string deep = std::string(70000, '[') + std::string(70000, ']');
+  dir.write("host/channel.json", R"({"channelName": "mine", "x": )" + deep + "}");
+  dir.write("host/native.json", R"({"adList": )" + deep + "}");
+  bridge.send("onChannelInfo", "");
+  bridge.send("ADShowNative", "");
+  frames(1);
+  ASSERT_EQ(receiver->lines().size(), 1u) << "no native data is passed on";
+  EXPECT_NE(receiver->lines()[0].find("\"channelName\":\"test\""), std::string::npos) << "the defaults";
+}
+
+TEST_F(DesktopHostTest, RelativePictureAddressesStayInTheHostFolder) {
+  dir.write("host/native.json", R"({"adList": [{"icon": "../../secret.png", "logoUrl": "logo.png",
+      "imgUrlList": ["a/../../b.png", "pics/c.png"]}]})");
+  bridge.send("ADShowNative", "");
+  frames(1);
+  ASSERT_EQ(receiver->lines().size(), 1u);
+  const std::string line = receiver->lines()[0];
+  const std::string host = (dir.path() / "host").string();
+  EXPECT_EQ(line.find(".."), std::string::npos) << line;
+  EXPECT_NE(line.find("\"icon\":\"\""), std::string::npos) << line;
+  EXPECT_NE(line.find(host + "/logo.png"), std::string::npos) << line;
+  EXPECT_NE(line.find(host + "/pics/c.png"), std::string::npos) << line;
+}
+
 TEST_F(DesktopHostTest, VideoWithoutFrontEndCountsAsWatchedAfterItsCountdown) {
   bridge.send("TestADShowVideo", "Coins");
   frames(3);

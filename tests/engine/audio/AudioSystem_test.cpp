@@ -44,6 +44,14 @@ TEST_P(AudioBackends, NullBackendMixesExactlyWhenAsked) {
   EXPECT_EQ(audio().mixing(), GetParam());
 }
 
+TEST(AudioLoopback, OffersOpenAlNoOutputSoNoSoundServerIsProbed) {
+  test::AudioWorld mixing(true);
+  ASSERT_TRUE(mixing.audio->mixing());
+  const char* drivers = std::getenv("ALSOFT_DRIVERS");
+  ASSERT_NE(drivers, nullptr);
+  EXPECT_STREQ(drivers, "null");
+}
+
 struct VolumeCase {
   float volume, scale, master;
   bool mute;

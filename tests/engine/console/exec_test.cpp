@@ -1,6 +1,8 @@
 // exec run straight from the console (no script runner): relative paths, nesting, errors.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,22 @@ TEST_F(ConsoleExec, MissingFileIsAnError) {
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.error, "exec: cannot find 'nowhere.cfg' in the working directory");
   EXPECT_EQ(console.execute("exec").error, "usage: exec FILE");
+}
+
+TEST_F(ConsoleExec, AFolderOrAFifoIsNamedForWhatItIsAndNeverBlocks) {
+  std::filesystem::create_directories(dir.path() / "folder.cfg");
+  ASSERT_EQ(::mkfifo(path("pipe.cfg").c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    const char* why;
+  };
+  for (const Case& c :
+       {Case{"folder.cfg", "found a folder"}, Case{"pipe.cfg", "found a device, pipe or socket"}}) {
+    SCOPED_TRACE(c.name);
+    const CommandResult r = console.execute("exec " + path(c.name));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "exec: cannot read '" + path(c.name) + "': expected a regular file, " + c.why);
+  }
 }
 
 TEST_F(ConsoleExec, SelfExecStopsAtTheDepthLimit) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <ostream>
 #include <sstream>
@@ -193,6 +194,15 @@ TEST_F(Runner, StreamErrorsNameTheStream) {
   runner.appendStream(in);
   stepUntilFinished();
   EXPECT_EQ(errors, Lines{"stdin:2: unknown command: what"});
+  EXPECT_EQ(runner.exitCode(), 1);
+}
+
+TEST_F(Runner, AFifoAsTheScriptFailsTheRunWithoutBlocking) {
+  test::TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.file("pipe.cfg").c_str(), 0600), 0);
+  EXPECT_FALSE(runner.load(dir.file("pipe.cfg")));
+  EXPECT_EQ(errors, Lines{"cannot open script '" + dir.file("pipe.cfg") +
+                          "': expected a regular file, found a device, pipe or socket"});
   EXPECT_EQ(runner.exitCode(), 1);
 }
 

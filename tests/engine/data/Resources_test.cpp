@@ -3,6 +3,7 @@
 #include "engine/data/Resources.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -132,6 +133,14 @@ TEST_F(ResourcesTest, BrokenSceneGivesOneClearErrorAndKeepsTheCurrentScene) {
       {"bad vector", R"({"objects": [{"position": [1, 2]}]})", "/objects/0/position",
        "expected an array of 3 numbers"},
       {"unknown key", R"({"objects": [{"nmae": "typo"}]})", "/objects/0/nmae", "found key 'nmae'"},
+      {"layer past 31", R"({"objects": [{"layer": 32}]})", "/objects/0/layer",
+       "expected a layer number 0..31"},
+      {"layer that wraps to 0", R"({"objects": [{"layer": 4294967296}]})", "/objects/0/layer",
+       "expected a layer number 0..31"},
+      {"layer that wraps to 31", R"({"objects": [{"layer": 18446744069414584351}]})", "/objects/0/layer",
+       "expected a layer number 0..31"},
+      {"negative layer", R"({"objects": [{"layer": -1}]})", "/objects/0/layer",
+       "expected a layer number 0..31"},
       {"int out of range",
        R"({"objects": [{"components": [{"type": "Gun", "fields": {"damage": 9999999999}}]}]})",
        "/objects/0/components/0/fields/damage", "expected an integer"},
@@ -155,6 +164,52 @@ TEST_F(ResourcesTest, TemplateThatIncludesItselfIsAnError) {
   write("templates/Loop.json", R"({"name": "L", "children": [{"template": "Loop"}]})");
   EXPECT_EQ(res.instantiate("Loop"), nullptr);
   ASSERT_TRUE(res.lastError());
+}
+
+TEST_F(ResourcesTest, DeeplyNestedFilesAreRefusedBeforeTheyAreBuilt) {
+  std::string settings = R"({"settings": )";
+  for (int i = 0; i < 70000; ++i) settings += R"({"a": )";
+  settings += "1" + std::string(70000, '}') + "}";
+  std::string children = R"({"objects": [)";
+  for (int i = 0; i < 20000; ++i) children += R"({"children": [)";
+  for (int i = 0; i < 20000; ++i) children += "]}";
+  children += "]}";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string pointerStart;
+  };
+  const Case cases[] = {{"settings", settings, "/settings/a/a/a"},
+                        {"children", children, "/objects/0/children/0"}};
+  ASSERT_TRUE(world.loadSceneNow("start"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write("scenes/deep.json", c.text);
+    EXPECT_FALSE(world.loadSceneNow("deep"));
+    ASSERT_TRUE(res.lastError());
+    EXPECT_EQ(res.lastError()->pointer.rfind(c.pointerStart, 0), 0u)
+        << res.lastError()->pointer.substr(0, 80);
+    EXPECT_NE(res.lastError()->expected.find("levels of nesting"), std::string::npos);
+    EXPECT_EQ(world.activeSceneName(), "start");
+  }
+  write("templates/Deep.json", children.substr(std::string(R"({"objects": [)").size(), children.size() - 15));
+  EXPECT_EQ(res.instantiate("Deep"), nullptr);
+  ASSERT_TRUE(res.lastError());
+  EXPECT_NE(res.lastError()->expected.find("levels of nesting"), std::string::npos);
+}
+
+TEST_F(ResourcesTest, TemplateFilesGetTheSameChecksAsScenes) {
+  namespace fs = std::filesystem;
+  write("outside.json", R"({"name": "Outside"})");
+  fs::create_symlink("/dev/zero", dir.path() / "templates/Zero.json");
+  ASSERT_EQ(::mkfifo((dir.path() / "templates/Pipe.json").c_str(), 0600), 0);
+  for (const char* name : {"../outside", "Zero", "Pipe", "Weapons/../../outside"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(res.instantiate(name), nullptr);
+    ASSERT_TRUE(res.lastError());
+    EXPECT_EQ(res.lastError()->expected.rfind("expected a ", 0), 0u) << res.lastError()->expected;
+  }
+  EXPECT_FALSE(world.find("Outside"));
 }
 
 TEST_F(ResourcesTest, SceneSwitchHappensAtTheEndOfTheFrameAndKeepsSurvivors) {

@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
+#include "engine/ui/PictureCache.h"
 #include "tests/engine/ui/UiTestWorld.h"
 #include "tests/support/TestSupport.h"
 
@@ -113,15 +114,65 @@ TEST_F(SpriteTest, MissingOrBrokenSpritesAreLoggedOnceAndDrawPlain) {
 }
 
 TEST_F(SpriteTest, PicturesFromBytesJoinByName) {
-  const PictureResult bad = t.ui->pictures().putEncoded("Host/Splash", std::vector<std::uint8_t>{1, 2, 3});
-  EXPECT_FALSE(bad.ok());
+  const std::string bad = t.ui->pictures().putEncoded("Host/Splash", std::vector<std::uint8_t>{1, 2, 3});
+  EXPECT_FALSE(bad.empty());
   EXPECT_EQ(t.ui->pictures().find("Host/Splash"), nullptr) << "a failed picture stores nothing";
   auto* img = t.box("Splash", t.canvas(), test::at({0, 0}, {10, 10})).getComponent<Image>();
   img->sprite = "Host/Splash";
   EXPECT_EQ(t.ui->buildQuads().quads()[0].texture, kUiWhiteTexture);
-  ASSERT_TRUE(t.ui->pictures().putEncoded("Host/Splash", kPng).ok());
+  ASSERT_EQ(t.ui->pictures().putEncoded("Host/Splash", kPng), "");
   EXPECT_GE(t.ui->buildQuads().quads()[0].texture, kUiFirstPictureTexture)
       << "a sprite that arrives later shows";
+}
+
+// kPng with its header claiming another size; the pixel data no longer matches it.
+std::vector<std::uint8_t> pngClaiming(std::uint32_t w, std::uint32_t h) {
+  std::vector<std::uint8_t> b = kPng;
+  for (int i = 0; i < 4; ++i) {
+    b[static_cast<std::size_t>(16 + i)] = static_cast<std::uint8_t>(w >> (24 - 8 * i));
+    b[static_cast<std::size_t>(20 + i)] = static_cast<std::uint8_t>(h >> (24 - 8 * i));
+  }
+  return b;
+}
+
+TEST(HostPictures, SizeIsRefusedFromTheHeaderBeforeDecoding) {
+  World world;
+  PictureCache cache(world);
+  const std::string over = cache.putEncoded("Host/Big", pngClaiming(2049, 2048));
+  EXPECT_NE(over.find("2049x2048 pixels is out of range"), std::string::npos) << over;
+  const std::string atBound = cache.putEncoded("Host/Big", pngClaiming(2048, 2048));
+  EXPECT_EQ(atBound.find("out of range"), std::string::npos) << "2048x2048 passes the bound: " << atBound;
+  EXPECT_NE(Picture::decode(pngClaiming(16384, 16384)).error.find("out of range"), std::string::npos);
+  EXPECT_EQ(cache.hostBytes(), 0u);
+}
+
+TEST(HostPictures, BudgetFreesTheLeastRecentlyUsedAndReplacingFreesTheOld) {
+  World world;
+  PictureCache cache(world, 50);  // two 3x2 pictures (24 bytes each) fit, three do not
+  ASSERT_EQ(cache.putEncoded("A", kPng), "");
+  ASSERT_EQ(cache.putEncoded("B", kPng), "");
+  EXPECT_EQ(cache.hostBytes(), 48u);
+  ASSERT_EQ(cache.putEncoded("B", kPng), "") << "replacing under the same name";
+  EXPECT_EQ(cache.hostBytes(), 48u);
+  EXPECT_GE(cache.texture("A"), kUiFirstPictureTexture);  // A drawn since B arrived
+  ASSERT_EQ(cache.putEncoded("C", kPng), "");
+  EXPECT_EQ(cache.hostBytes(), 48u);
+  EXPECT_NE(cache.find("A"), nullptr);
+  EXPECT_NE(cache.find("C"), nullptr);
+  EXPECT_EQ(cache.find("B"), nullptr) << "the least recently used picture is freed";
+  ASSERT_EQ(cache.putEncoded("B", kPng), "") << "and can be sent again";
+  EXPECT_NE(cache.find("B"), nullptr);
+  EXPECT_EQ(cache.hostBytes(), 48u);
+}
+
+TEST(HostPictures, OnePictureLargerThanTheBudgetIsStillShown) {
+  World world;
+  PictureCache cache(world, 10);
+  ASSERT_EQ(cache.putEncoded("A", kPng), "");
+  ASSERT_EQ(cache.putEncoded("B", kPng), "");
+  EXPECT_EQ(cache.find("A"), nullptr);
+  EXPECT_NE(cache.find("B"), nullptr);
+  EXPECT_EQ(cache.hostBytes(), 24u);
 }
 
 }  // namespace

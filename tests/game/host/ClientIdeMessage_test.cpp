@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/PictureRegistry.h"
 #include "engine/core/World.h"
@@ -149,7 +151,10 @@ struct BadChannelCase {
 };
 
 TEST_F(HostTest, BadChannelRepliesNeverCrashAndKeepWhatCameFirst) {
+  const std::string deep =
+      R"({"channelName": "vivo", "x": )" + std::string(70000, '[') + std::string(70000, ']') + "}";
   const BadChannelCase cases[] = {
+      {"nested past the bound keeps the stored settings", deep.c_str(), Channel::test, false, true},
       {"unknown channel aborts before anything", R"({"channelName": "nokia", "mail": "m"})", Channel::test,
        false, false},
       {"unknown platform keeps earlier keys", R"({"channelName": "vivo", "mail": "m", "platform": "Amiga"})",
@@ -252,6 +257,16 @@ TEST_F(HostTest, NativeAdRepliesWithoutAViewOrWithBadDataAreLogged) {
   reply("hideIconNavite", "");
   EXPECT_TRUE(dl::log::contains("请添加ICON广告预制体"));
   reply("noSuchReply", "x");  // an unknown reply name is an error line, nothing else
+}
+
+TEST_F(HostTest, NativeAdReplyNestedPastTheBoundIsRefusedBeforeParsing) {
+  reply("callNaviteData",
+        R"({"code": 200, "adList": )" + std::string(70000, '[') + std::string(70000, ']') + "}");
+  const auto lines = dl::log::tail(50);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.rfind("native ad: /adList/0/0/0", 0) == 0 && l.find("levels of nesting") != std::string::npos;
+  }));
+  EXPECT_TRUE(dl::log::contains("原生加载失败"));
 }
 
 TEST_F(HostTest, OverloadsPickTheRightFormEvenForPlainLambdas) {

@@ -255,6 +255,15 @@ TEST(DescriptionParser, RefusesBadInputNamingTheKey) {
   }
 }
 
+TEST(DescriptionParser, DescriptionNestedFarTooDeepIsRefusedBeforeParsing) {
+  // Written out whole: patching a base map would itself walk the 70,000 levels.
+  const std::string deep = std::string(70000, '[') + std::string(70000, ']');
+  const ParseResult r = parseDescription(R"({"extras": [{"name": "Deep", "_x": )" + deep + "}]}");
+  ASSERT_TRUE(r.error);
+  EXPECT_EQ(r.error->pointer.rfind("/extras/0/_x/0/0/0", 0), 0u) << r.error->pointer.substr(0, 60);
+  EXPECT_NE(r.error->message.find("levels of nesting"), std::string::npos) << r.error->message;
+}
+
 TEST(DescriptionParser, ErrorTextNamesFilePointerAndReason) {
   const ParseResult r =
       parseDescription(test::patched(R"([{"op": "replace", "path": "/houses/0/size", "value": "big"}])"));
