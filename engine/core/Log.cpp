@@ -58,8 +58,8 @@ State& state() {
   return s;
 }
 
-// Roughly what a line costs in the file: its text plus the time and level in front.
-constexpr std::size_t kLineOverhead = 32;
+// At least what a line costs in the file: its text, the time and level in front, the newline.
+constexpr std::size_t kLineOverhead = 40;
 
 void toSinks(State& s, Level level, std::string_view line) {
   if (s.overBudget) return;

@@ -288,15 +288,15 @@ void PrefStore::Impl::open(const std::string& requested) {
       fallBackToMemory(nullptr);
       return;
     }
+    const bool damaged = verdict.damaged;
     verdict = inspect(file);
     if (verdict.health == Health::Ok && prepareForWrites(file, true, &why)) {
       db = file;
       path = requested;
       prepareStatements();
-      const std::size_t rows = verdict.damaged ? salvage(aside) : 0;
+      const std::size_t rows = damaged ? salvage(aside) : 0;
       if (rows > 0) log::warn("prefs: kept {} readable rows of {} in the fresh store", rows, aside);
-      if (verdict.damaged || rows > 0)
-        notices.push_back(rows > 0 ? Notice::Salvaged : Notice::DamagedStarted);
+      if (damaged) notices.push_back(rows > 0 ? Notice::Salvaged : Notice::DamagedStarted);
       return;
     }
   }
@@ -473,36 +473,54 @@ std::size_t PrefStore::Impl::salvage(const std::string& from) {
   }
   Stmt scan = prepare(src, "SELECT rowid, key, type, value FROM prefs WHERE rowid > ?1 ORDER BY rowid");
   Stmt last = prepare(src, "SELECT max(rowid) FROM prefs");
-  std::int64_t end = std::numeric_limits<std::int32_t>::max();
+  std::int64_t end = std::int64_t{1} << 62;
   if (last && sqlite3_step(last.get()) == SQLITE_ROW && sqlite3_column_type(last.get(), 0) == SQLITE_INTEGER)
     end = sqlite3_column_int64(last.get(), 0);
   last.reset();
   std::size_t kept = 0;
   if (scan) {
+    sqlite3_stmt* q = scan.get();
+    auto seek = [q](std::int64_t after) {
+      sqlite3_reset(q);
+      sqlite3_bind_int64(q, 1, after);
+      return sqlite3_step(q);
+    };
+    auto readable = [](int rc) { return rc == SQLITE_ROW || rc == SQLITE_DONE; };
     exec(db, "BEGIN IMMEDIATE");
     std::int64_t after = 0;
-    std::int64_t skip = 1;
-    while (after < end) {
-      sqlite3_reset(scan.get());
-      sqlite3_bind_int64(scan.get(), 1, after);
-      int rc;
-      while ((rc = sqlite3_step(scan.get())) == SQLITE_ROW) {
-        after = sqlite3_column_int64(scan.get(), 0);
-        skip = 1;
-        if (sqlite3_column_type(scan.get(), 1) != SQLITE_TEXT) continue;
+    int rc = seek(after);
+    for (;;) {
+      for (; rc == SQLITE_ROW; rc = sqlite3_step(q)) {
+        after = sqlite3_column_int64(q, 0);
+        if (sqlite3_column_type(q, 1) != SQLITE_TEXT) continue;
         sqlite3_stmt* p = put.get();
         sqlite3_reset(p);
-        sqlite3_bind_value(p, 1, sqlite3_column_value(scan.get(), 1));
-        sqlite3_bind_value(p, 2, sqlite3_column_value(scan.get(), 2));
-        sqlite3_bind_value(p, 3, sqlite3_column_value(scan.get(), 3));
+        sqlite3_bind_value(p, 1, sqlite3_column_value(q, 1));
+        sqlite3_bind_value(p, 2, sqlite3_column_value(q, 2));
+        sqlite3_bind_value(p, 3, sqlite3_column_value(q, 3));
         if (sqlite3_step(p) == SQLITE_DONE) ++kept;
         sqlite3_reset(p);
         sqlite3_clear_bindings(p);
       }
       if (rc == SQLITE_DONE) break;
-      // A bad page: jump past it, further each time the landing is bad too.
-      after += skip;
-      skip = skip < (std::int64_t{1} << 40) ? skip * 2 : skip;
+      // A bad page after `after`: find a rowid to seek from that lands past it (doubling the
+      // jump), then the smallest such, so the good rows behind the bad page are kept.
+      std::int64_t bad = after, good = -1;
+      for (std::int64_t jump = 1; bad < end; jump *= 2) {
+        const std::int64_t at = std::min(end, bad + jump);
+        if (readable(seek(at))) {
+          good = at;
+          break;
+        }
+        bad = at;
+      }
+      if (good < 0) break;
+      while (good - bad > 1) {
+        const std::int64_t mid = bad + (good - bad) / 2;
+        (readable(seek(mid)) ? good : bad) = mid;
+      }
+      after = good;
+      rc = seek(after);
     }
     scan.reset();
     std::string why;
