@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <map>
 #include <set>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -49,10 +51,31 @@ std::string lastError(sqlite3* db, int rc) {
   return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
 }
 
-bool exec(sqlite3* db, const char* sql, std::string* why = nullptr) {
+bool isBusy(int rc) {
+  return primary(rc) == SQLITE_BUSY || primary(rc) == SQLITE_LOCKED;
+}
+
+// The busy handler is not called where waiting could deadlock (a reader wanting to write while
+// another writer waits for readers, a hot journal another process is rolling back); such calls
+// fail at once, so whatever must not give up on a busy file also retries on a clock.
+constexpr int kRetryPauseMs = 10;
+
+template <typename F>
+bool retryWhileBusy(int waitMs, F&& attempt) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  for (;;) {
+    int rc = SQLITE_OK;
+    if (attempt(&rc)) return true;
+    if (!isBusy(rc) || std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kRetryPauseMs));
+  }
+}
+
+bool exec(sqlite3* db, const char* sql, std::string* why = nullptr, int* rcOut = nullptr) {
   char* err = nullptr;
   const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
   if (rc != SQLITE_OK && why) *why = err ? err : sqlite3_errstr(rc);
+  if (rc != SQLITE_OK && rcOut) *rcOut = rc;
   sqlite3_free(err);
   return rc == SQLITE_OK;
 }
@@ -77,6 +100,7 @@ struct Verdict {
   Health health;
   std::string why;
   bool damaged = false;  // our store with bad pages, rather than a file that is not ours
+  int rc = SQLITE_OK;    // the failing call's code
 };
 
 // Reads every page header and the table layout. Only "this is not our store" counts as corrupt;
@@ -85,7 +109,7 @@ Verdict inspect(sqlite3* db) {
   auto fromRc = [db](int rc) {
     const int p = primary(rc);
     return Verdict{p == SQLITE_NOTADB || p == SQLITE_CORRUPT ? Health::Corrupt : Health::Failed,
-                   lastError(db, rc), p == SQLITE_CORRUPT};
+                   lastError(db, rc), p == SQLITE_CORRUPT, rc};
   };
 
   int rc = SQLITE_OK;
@@ -130,15 +154,15 @@ Verdict inspect(sqlite3* db) {
 
 // Creates the table and writes once, inside one transaction, so an unwritable place shows up now
 // rather than at the first save.
-bool prepareForWrites(sqlite3* db, bool onDisk, std::string* why) {
+bool prepareForWrites(sqlite3* db, bool onDisk, std::string* why, int* rc = nullptr) {
   if (onDisk) {
     // A rollback journal plus FULL sync: a commit is on disk before save() returns, and a process
     // killed mid-transaction leaves a hot journal that the next open rolls back.
-    if (!exec(db, "PRAGMA journal_mode = DELETE", why) || !exec(db, "PRAGMA synchronous = FULL", why))
+    if (!exec(db, "PRAGMA journal_mode = DELETE", why, rc) || !exec(db, "PRAGMA synchronous = FULL", why, rc))
       return false;
   }
-  if (!exec(db, "BEGIN IMMEDIATE", why)) return false;
-  if (!exec(db, kCreateTable, why) || !exec(db, kSetAppId, why) || !exec(db, "COMMIT", why)) {
+  if (!exec(db, "BEGIN IMMEDIATE", why, rc)) return false;
+  if (!exec(db, kCreateTable, why, rc) || !exec(db, kSetAppId, why, rc) || !exec(db, "COMMIT", why, rc)) {
     exec(db, "ROLLBACK");
     return false;
   }
@@ -232,7 +256,8 @@ struct PrefStore::Impl {
   int failedTries = 0;  // attempts in a row that found the file busy
 
   ~Impl() {
-    if (!waiting.empty() && !commit(kCloseWaitMs))
+    if (!waiting.empty() &&
+        !retryWhileBusy(kCloseWaitMs, [this](int* rc) { return commit(kSaveWaitMs, rc); }))
       log::error("prefs: {} saved values could not be written to {} ({}); they are lost", waiting.rows.size(),
                  path, lastError);
     get.reset(), put.reset(), del.reset(), delAll.reset(), list.reset();
@@ -247,7 +272,7 @@ struct PrefStore::Impl {
   bool fetch(const std::string& key, Row& row) const;
   void change(const std::string& key, std::optional<Row> row);
   bool apply(const Changes& c);
-  bool commit(int waitMs);
+  bool commit(int waitMs, int* rc = nullptr);
   SaveResult attempt(int waitMs);
   std::size_t salvage(const std::string& from);
 };
@@ -266,7 +291,12 @@ void PrefStore::Impl::open(const std::string& requested) {
     return;
   }
 
-  Verdict verdict = inspect(file);
+  Verdict verdict{Health::Failed, ""};
+  retryWhileBusy(kOpenWaitMs, [&](int* rc) {
+    verdict = inspect(file);
+    *rc = verdict.health == Health::Failed ? verdict.rc : SQLITE_OK;
+    return verdict.health != Health::Failed;
+  });
   if (verdict.health == Health::Corrupt) {
     sqlite3_close(file);
     file = nullptr;
@@ -307,7 +337,7 @@ void PrefStore::Impl::open(const std::string& requested) {
     fallBackToMemory(nullptr);
     return;
   }
-  if (!prepareForWrites(file, true, &why)) {
+  if (!retryWhileBusy(kOpenWaitMs, [&](int* rc) { return prepareForWrites(file, true, &why, rc); })) {
     // Readable but not writable: carry the saved values into memory so this run still sees them.
     log::error("prefs: cannot write {} ({}); keeping preferences in memory for this run", requested, why);
     fallBackToMemory(file);
@@ -417,7 +447,7 @@ bool PrefStore::Impl::apply(const Changes& c) {
 }
 
 // One transaction for everything waiting; on any failure nothing is written and it all waits on.
-bool PrefStore::Impl::commit(int waitMs) {
+bool PrefStore::Impl::commit(int waitMs, int* rcOut) {
   if (waiting.empty()) return true;
   if (!db || !put || !del || !delAll) {
     lastError = "the store has no database";
@@ -425,16 +455,18 @@ bool PrefStore::Impl::commit(int waitMs) {
   }
   sqlite3_busy_timeout(db, waitMs);
   std::string why;
-  bool ok = exec(db, "BEGIN IMMEDIATE", &why);
+  int rc = SQLITE_OK;
+  bool ok = exec(db, "BEGIN IMMEDIATE", &why, &rc);
   if (ok) {
     ok = apply(waiting);
-    if (!ok) why = sqlite3_errmsg(db);
-    if (ok && !exec(db, "COMMIT", &why)) ok = false;
+    if (!ok) why = sqlite3_errmsg(db), rc = sqlite3_extended_errcode(db);
+    if (ok && !exec(db, "COMMIT", &why, &rc)) ok = false;
     if (!ok && !sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
   }
   sqlite3_busy_timeout(db, kReadWaitMs);
   if (!ok) {
     lastError = why;
+    if (rcOut) *rcOut = rc;
     return false;
   }
   waiting.clear();
@@ -506,8 +538,8 @@ std::size_t PrefStore::Impl::salvage(const std::string& from) {
       // A bad page after `after`: find a rowid to seek from that lands past it (doubling the
       // jump), then the smallest such, so the good rows behind the bad page are kept.
       std::int64_t bad = after, good = -1;
-      for (std::int64_t jump = 1; bad < end; jump *= 2) {
-        const std::int64_t at = std::min(end, bad + jump);
+      for (std::int64_t jump = 1; bad<end; jump = jump> end / 2 ? end : jump * 2) {
+        const std::int64_t at = end - bad <= jump ? end : bad + jump;
         if (readable(seek(at))) {
           good = at;
           break;

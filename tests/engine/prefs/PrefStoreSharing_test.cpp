@@ -183,6 +183,7 @@ TEST_F(PrefStoreSharing, SeveralProcessesOnOneFileLoseNoSave) {
       int waited = 0;
       {
         PrefStore store(file);
+        if (store.path() != file) ::_exit(7);  // fell back to memory: every save of it is lost
         for (int i = 0; i < kSaves; ++i) {
           store.setInt("p" + std::to_string(p) + " " + std::to_string(i), i);
           store.setInt("p" + std::to_string(p) + " last", i);
