@@ -28,7 +28,8 @@ namespace {
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
 // Marks the file as ours; writing it at open also proves the directory takes a journal.
-constexpr const char* kSetAppId = "PRAGMA application_id = 1146442572";  // "DUSL"
+constexpr std::int64_t kAppId = 1146442572;  // "DUSL"
+constexpr const char* kSetAppId = "PRAGMA application_id = 1146442572";
 constexpr int kMaxAsideTries = 10000;
 // How long a call waits for a file another process holds. Start-up may wait: losing the whole
 // run's progress is worse than a late first frame. A save in a frame waits briefly and is retried
@@ -154,12 +155,28 @@ Verdict inspect(sqlite3* db) {
 
 // Creates the table and writes once, inside one transaction, so an unwritable place shows up now
 // rather than at the first save.
-bool prepareForWrites(sqlite3* db, bool onDisk, std::string* why, int* rc = nullptr) {
+// A file of ours in a place that takes writes needs no write at open, so opening never queues for
+// the write lock behind other games saving into the same file.
+bool readyForWrites(sqlite3* db, const std::string& path) {
+  if (sqlite3_db_readonly(db, "main") != 0) return false;
+  const std::string dir = std::filesystem::path(path).parent_path().string();
+  if (::access(dir.empty() ? "." : dir.c_str(), W_OK) != 0) return false;
+  Stmt id = prepare(db, "PRAGMA application_id");
+  if (!id || sqlite3_step(id.get()) != SQLITE_ROW || sqlite3_column_int64(id.get(), 0) != kAppId)
+    return false;
+  id.reset();
+  Stmt table = prepare(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'");
+  return table && sqlite3_step(table.get()) == SQLITE_ROW;
+}
+
+bool prepareForWrites(sqlite3* db, bool onDisk, std::string* why, int* rc = nullptr,
+                      const std::string& path = "") {
   if (onDisk) {
     // A rollback journal plus FULL sync: a commit is on disk before save() returns, and a process
     // killed mid-transaction leaves a hot journal that the next open rolls back.
     if (!exec(db, "PRAGMA journal_mode = DELETE", why, rc) || !exec(db, "PRAGMA synchronous = FULL", why, rc))
       return false;
+    if (readyForWrites(db, path)) return true;
   }
   if (!exec(db, "BEGIN IMMEDIATE", why, rc)) return false;
   if (!exec(db, kCreateTable, why, rc) || !exec(db, kSetAppId, why, rc) || !exec(db, "COMMIT", why, rc)) {
@@ -337,7 +354,8 @@ void PrefStore::Impl::open(const std::string& requested) {
     fallBackToMemory(nullptr);
     return;
   }
-  if (!retryWhileBusy(kOpenWaitMs, [&](int* rc) { return prepareForWrites(file, true, &why, rc); })) {
+  if (!retryWhileBusy(kOpenWaitMs,
+                      [&](int* rc) { return prepareForWrites(file, true, &why, rc, requested); })) {
     // Readable but not writable: carry the saved values into memory so this run still sees them.
     log::error("prefs: cannot write {} ({}); keeping preferences in memory for this run", requested, why);
     fallBackToMemory(file);

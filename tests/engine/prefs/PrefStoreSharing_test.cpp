@@ -183,7 +183,11 @@ TEST_F(PrefStoreSharing, SeveralProcessesOnOneFileLoseNoSave) {
       int waited = 0;
       {
         PrefStore store(file);
-        if (store.path() != file) ::_exit(7);  // fell back to memory: every save of it is lost
+        if (store.path() != file) {  // fell back to memory: every save of it is lost
+          for (const auto& l : log::tail(3)) std::printf("process %d: %s\n", p, l.c_str());
+          std::fflush(stdout);
+          ::_exit(7);
+        }
         for (int i = 0; i < kSaves; ++i) {
           store.setInt("p" + std::to_string(p) + " " + std::to_string(i), i);
           store.setInt("p" + std::to_string(p) + " last", i);
