@@ -34,7 +34,10 @@ constexpr int kMaxAsideTries = 10000;
 // How long a call waits for a file another process holds. Start-up may wait: losing the whole
 // run's progress is worse than a late first frame. A save in a frame waits briefly and is retried
 // on later frames; the close waits long, as it is the last chance.
-constexpr int kOpenWaitMs = 5000;
+constexpr int kOpenWaitMs = 15000;
+// One try at open waits this long in SQLite's own handler; the retries between tries give a reader
+// its turn among writers that keep the file busy.
+constexpr int kOpenTryMs = 200;
 constexpr int kSaveWaitMs = 5;
 constexpr int kReadWaitMs = 200;
 constexpr int kCloseWaitMs = 5000;
@@ -234,7 +237,7 @@ sqlite3* openFile(const std::string& path, std::string* why) {
     return nullptr;
   }
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kOpenWaitMs);
+  sqlite3_busy_timeout(db, kOpenTryMs);
   return db;
 }
 
