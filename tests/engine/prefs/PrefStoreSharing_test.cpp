@@ -71,7 +71,10 @@ TEST_F(PrefStoreSharing, ASaveIntoALockedFileWaitsIsReportedAndReachesTheDiskLat
     Holder other(file, "BEGIN EXCLUSIVE");
     store.setInt("coins", 500);
     store.setString("gun", "sniper");
+    const auto before = std::chrono::steady_clock::now();
     EXPECT_EQ(store.save(), SaveResult::Waiting);
+    std::printf("a save into a locked file came back after %.1f ms\n",
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
     EXPECT_NE(store.lastError().find("locked"), std::string::npos) << store.lastError();
     EXPECT_EQ(store.waitingWrites(), 2u);
     // A short wait is not worth a word to the player; a long one is, once.
@@ -181,6 +184,7 @@ TEST_F(PrefStoreSharing, SeveralProcessesOnOneFileLoseNoSave) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       int waited = 0;
+      double slowest = 0;
       {
         PrefStore store(file);
         if (store.path() != file) {  // fell back to memory: every save of it is lost
@@ -191,11 +195,16 @@ TEST_F(PrefStoreSharing, SeveralProcessesOnOneFileLoseNoSave) {
         for (int i = 0; i < kSaves; ++i) {
           store.setInt("p" + std::to_string(p) + " " + std::to_string(i), i);
           store.setInt("p" + std::to_string(p) + " last", i);
+          const auto before = std::chrono::steady_clock::now();
           if (store.save() != SaveResult::Saved) ++waited;
+          slowest = std::max(
+              slowest,
+              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
           store.retryPending();
         }
       }  // the close writes whatever still waits
-      std::printf("process %d: %d of %d saves had to wait for the file\n", p, waited, kSaves);
+      std::printf("process %d: %d of %d saves had to wait for the file; the slowest save took %.1f ms\n", p,
+                  waited, kSaves, slowest);
       std::fflush(stdout);
       ::_exit(0);
     }
