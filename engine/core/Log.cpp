@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <unordered_map>
 
 namespace dl::log {
 namespace {
@@ -39,6 +40,8 @@ struct State {
   std::string lastLine;
   Level lastLevel = Level::Info;
   std::size_t repeats = 0;
+  // How often each recent line reached the sinks, for lines that recur with others between.
+  std::unordered_map<std::string, std::size_t> seen;
   std::size_t budget = kSinkBudgetBytes;
   std::size_t written = 0;
   bool overBudget = false;
@@ -60,6 +63,8 @@ State& state() {
 
 // At least what a line costs in the file: its text, the time and level in front, the newline.
 constexpr std::size_t kLineOverhead = 40;
+constexpr std::size_t kSameLineLimit = 100;
+constexpr std::size_t kSeenLines = 1024;
 
 void toSinks(State& s, Level level, std::string_view line) {
   if (s.overBudget) return;
@@ -94,7 +99,20 @@ void write(Level level, std::string_view line) {
   flushRepeats(s);
   s.lastLine.assign(line);
   s.lastLevel = level;
-  toSinks(s, level, line);
+  // A line that keeps coming back between others (one per tap, per frame) is written its first
+  // kSameLineLimit times, then only at each tenfold count, with that count.
+  // When the table fills, lines met once make room; the recurring ones keep their counts.
+  if (s.seen.size() >= kSeenLines) std::erase_if(s.seen, [](const auto& e) { return e.second == 1; });
+  if (s.seen.size() >= kSeenLines) s.seen.clear();
+  const std::size_t n = ++s.seen[s.lastLine];
+  if (n <= kSameLineLimit) {
+    toSinks(s, level, line);
+    return;
+  }
+  std::size_t mark = kSameLineLimit;
+  while (mark < n) mark *= 10;
+  if (mark == n)
+    toSinks(s, level, fmt::format("(written {} times so far; shown only at tenfold counts) {}", n, line));
 }
 
 void flush() {
@@ -110,6 +128,7 @@ void setSinkBudget(std::size_t bytes) {
   s.written = 0;
   s.overBudget = false;
   s.lastLine.clear();
+  s.seen.clear();
 }
 
 std::vector<std::string> tail(std::size_t n) {

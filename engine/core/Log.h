@@ -40,7 +40,8 @@ void clearTail();
 
 // Sinks: stderr is on by default at Info; a file sink is added once the data directory is known.
 // What reaches the sinks is bounded so a flood cannot fill the disk the saves live on or stall a
-// frame: a line repeated back to back is written once, then one line with the count; and once a
+// frame: a line repeated back to back is written once, then one line with the count; a line that
+// recurs between others is written 100 times, then only at tenfold counts; and once a
 // run has written kSinkBudgetBytes the sinks get one closing line and nothing more (the tail
 // still sees every line).
 inline constexpr std::size_t kSinkBudgetBytes = std::size_t{8} << 20;

@@ -70,6 +70,19 @@ TEST_F(LogTest, ALineRepeatedBackToBackIsWrittenOnceWithACount) {
   EXPECT_EQ(log::tail(2).front(), "native ad requested");
 }
 
+TEST_F(LogTest, ALineThatKeepsComingBackBetweenOthersIsCapped) {
+  log::addFileSink(file);
+  for (int tap = 1; tap <= 5000; ++tap) {
+    log::info("native ad requested");
+    log::info("attack tap {}", tap);
+  }
+  const std::string text = written();
+  EXPECT_EQ(count(text, "] native ad requested"), 100u);
+  EXPECT_EQ(count(text, "(written 1000 times so far; shown only at tenfold counts) native ad requested"), 1u);
+  EXPECT_EQ(count(text, "native ad requested"), 101u);
+  EXPECT_EQ(count(text, "attack tap 5000"), 1u) << "distinct lines are all written";
+}
+
 TEST_F(LogTest, TheSameTextAtAnotherLevelIsAnotherLine) {
   log::addFileSink(file);
   log::info("x");
