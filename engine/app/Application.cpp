@@ -232,8 +232,21 @@ DeviceClock& Application::deviceClock() {
 
 void Application::step(double seconds) {
   s_->world.tick(seconds);
+  tendPrefs();
   s_->clock.advance(seconds);
   s_->events.clear();
+}
+
+// Saves that found the file busy are retried here, off the game's own calls; what the player must
+// know about the store is told once, on the overlay when there is one and always in the log.
+void Application::tendPrefs() {
+  PrefStore& prefs = *s_->prefs;
+  prefs.retryPending();
+  for (PrefStore::Notice n : prefs.takeNotices()) {
+    const char* text = PrefStore::noticeText(n, s_->device.language == SystemLanguage::Chinese);
+    log::info("prefs notice: {}", text);
+    if (s_->overlay) s_->overlay->showToast(text, DesktopHost::kToastSeconds);
+  }
 }
 
 int Application::run() {

@@ -42,6 +42,7 @@ class Application {
   void requestQuit() { quitRequested_ = true; }
 
  private:
+  void tendPrefs();
   int runHeadless();
   int runDemo();
   int runWindow();

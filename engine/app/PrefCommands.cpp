@@ -53,6 +53,22 @@ CommandResult prefGet(PrefStore& prefs, CommandCall& c) {
   return CommandResult::success();
 }
 
+// A save that did not reach the disk fails the command, so a script or a person sees it.
+CommandResult saved(PrefStore& prefs) {
+  switch (prefs.save()) {
+    case PrefStore::SaveResult::Saved:
+      return CommandResult::success();
+    case PrefStore::SaveResult::Waiting:
+      return CommandResult::failure("pref: not saved yet, the preference file is busy (" + prefs.lastError() +
+                                    "); the value is kept and the save retried");
+    case PrefStore::SaveResult::Failed:
+      break;
+  }
+  return CommandResult::failure(
+      "pref: not saved, the preference file could not be opened; this run keeps "
+      "preferences in memory only");
+}
+
 // pref set KEY TYPE VALUE, saved at once.
 CommandResult prefSet(PrefStore& prefs, CommandCall& c) {
   if (c.argc() < 4) return c.usageError();
@@ -66,14 +82,12 @@ CommandResult prefSet(PrefStore& prefs, CommandCall& c) {
   } else {
     prefs.setString(key, c.rest(3));
   }
-  prefs.save();
-  return CommandResult::success();
+  return saved(prefs);
 }
 
 CommandResult prefDelete(PrefStore& prefs, CommandCall& c) {
   prefs.deleteKey(c.arg(1));
-  prefs.save();
-  return CommandResult::success();
+  return saved(prefs);
 }
 
 CommandResult prefKeys(PrefStore& prefs, CommandCall& c) {

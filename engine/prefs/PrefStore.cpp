@@ -7,11 +7,16 @@
 
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <map>
+#include <set>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -23,8 +28,19 @@ namespace {
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
 // Marks the file as ours; writing it at open also proves the directory takes a journal.
-constexpr const char* kSetAppId = "PRAGMA application_id = 1146442572";  // "DUSL"
+constexpr std::int64_t kAppId = 1146442572;  // "DUSL"
+constexpr const char* kSetAppId = "PRAGMA application_id = 1146442572";
 constexpr int kMaxAsideTries = 10000;
+// How long a call waits for a file another process holds. Start-up may wait: losing the whole
+// run's progress is worse than a late first frame. A save in a frame waits briefly and is retried
+// on later frames; the close waits long, as it is the last chance.
+constexpr int kOpenWaitMs = 15000;
+// One try at open waits this long in SQLite's own handler; the retries between tries give a reader
+// its turn among writers that keep the file busy.
+constexpr int kOpenTryMs = 200;
+constexpr int kSaveWaitMs = 5;
+constexpr int kReadWaitMs = 200;
+constexpr int kCloseWaitMs = 5000;
 
 struct StmtDeleter {
   void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
@@ -39,10 +55,31 @@ std::string lastError(sqlite3* db, int rc) {
   return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
 }
 
-bool exec(sqlite3* db, const char* sql, std::string* why = nullptr) {
+bool isBusy(int rc) {
+  return primary(rc) == SQLITE_BUSY || primary(rc) == SQLITE_LOCKED;
+}
+
+// The busy handler is not called where waiting could deadlock (a reader wanting to write while
+// another writer waits for readers, a hot journal another process is rolling back); such calls
+// fail at once, so whatever must not give up on a busy file also retries on a clock.
+constexpr int kRetryPauseMs = 10;
+
+template <typename F>
+bool retryWhileBusy(int waitMs, F&& attempt) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  for (;;) {
+    int rc = SQLITE_OK;
+    if (attempt(&rc)) return true;
+    if (!isBusy(rc) || std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kRetryPauseMs));
+  }
+}
+
+bool exec(sqlite3* db, const char* sql, std::string* why = nullptr, int* rcOut = nullptr) {
   char* err = nullptr;
   const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
   if (rc != SQLITE_OK && why) *why = err ? err : sqlite3_errstr(rc);
+  if (rc != SQLITE_OK && rcOut) *rcOut = rc;
   sqlite3_free(err);
   return rc == SQLITE_OK;
 }
@@ -66,6 +103,8 @@ enum class Health { Ok, Corrupt, Failed };
 struct Verdict {
   Health health;
   std::string why;
+  bool damaged = false;  // our store with bad pages, rather than a file that is not ours
+  int rc = SQLITE_OK;    // the failing call's code
 };
 
 // Reads every page header and the table layout. Only "this is not our store" counts as corrupt;
@@ -74,7 +113,7 @@ Verdict inspect(sqlite3* db) {
   auto fromRc = [db](int rc) {
     const int p = primary(rc);
     return Verdict{p == SQLITE_NOTADB || p == SQLITE_CORRUPT ? Health::Corrupt : Health::Failed,
-                   lastError(db, rc)};
+                   lastError(db, rc), p == SQLITE_CORRUPT, rc};
   };
 
   int rc = SQLITE_OK;
@@ -83,7 +122,8 @@ Verdict inspect(sqlite3* db) {
   rc = sqlite3_step(check.get());
   if (rc != SQLITE_ROW) return fromRc(rc);
   const auto* first = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-  if (!first || std::strcmp(first, "ok") != 0) return {Health::Corrupt, first ? first : "quick_check failed"};
+  if (!first || std::strcmp(first, "ok") != 0)
+    return {Health::Corrupt, first ? first : "quick_check failed", true};
   check.reset();
 
   Stmt info = prepare(db, "PRAGMA table_info(prefs)", &rc);
@@ -118,15 +158,31 @@ Verdict inspect(sqlite3* db) {
 
 // Creates the table and writes once, inside one transaction, so an unwritable place shows up now
 // rather than at the first save.
-bool prepareForWrites(sqlite3* db, bool onDisk, std::string* why) {
+// A file of ours in a place that takes writes needs no write at open, so opening never queues for
+// the write lock behind other games saving into the same file.
+bool readyForWrites(sqlite3* db, const std::string& path) {
+  if (sqlite3_db_readonly(db, "main") != 0) return false;
+  const std::string dir = std::filesystem::path(path).parent_path().string();
+  if (::access(dir.empty() ? "." : dir.c_str(), W_OK) != 0) return false;
+  Stmt id = prepare(db, "PRAGMA application_id");
+  if (!id || sqlite3_step(id.get()) != SQLITE_ROW || sqlite3_column_int64(id.get(), 0) != kAppId)
+    return false;
+  id.reset();
+  Stmt table = prepare(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'");
+  return table && sqlite3_step(table.get()) == SQLITE_ROW;
+}
+
+bool prepareForWrites(sqlite3* db, bool onDisk, std::string* why, int* rc = nullptr,
+                      const std::string& path = "") {
   if (onDisk) {
     // A rollback journal plus FULL sync: a commit is on disk before save() returns, and a process
     // killed mid-transaction leaves a hot journal that the next open rolls back.
-    if (!exec(db, "PRAGMA journal_mode = DELETE", why) || !exec(db, "PRAGMA synchronous = FULL", why))
+    if (!exec(db, "PRAGMA journal_mode = DELETE", why, rc) || !exec(db, "PRAGMA synchronous = FULL", why, rc))
       return false;
+    if (readyForWrites(db, path)) return true;
   }
-  if (!exec(db, "BEGIN IMMEDIATE", why)) return false;
-  if (!exec(db, kCreateTable, why) || !exec(db, kSetAppId, why) || !exec(db, "COMMIT", why)) {
+  if (!exec(db, "BEGIN IMMEDIATE", why, rc)) return false;
+  if (!exec(db, kCreateTable, why, rc) || !exec(db, kSetAppId, why, rc) || !exec(db, "COMMIT", why, rc)) {
     exec(db, "ROLLBACK");
     return false;
   }
@@ -181,7 +237,7 @@ sqlite3* openFile(const std::string& path, std::string* why) {
     return nullptr;
   }
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, 1000);
+  sqlite3_busy_timeout(db, kOpenTryMs);
   return db;
 }
 
@@ -190,6 +246,7 @@ sqlite3* openFile(const std::string& path, std::string* why) {
 struct PrefStore::Impl {
   sqlite3* db = nullptr;
   std::string path;
+  bool onDiskWanted = false;  // a file was asked for; a memory store then means lost progress
   Stmt get, put, del, delAll, list;
 
   struct Row {
@@ -198,9 +255,31 @@ struct PrefStore::Impl {
     std::int64_t number = 0;
     std::string text;
   };
+  static Row numberRow(Type type, std::int64_t n) {
+    Row r;
+    r.type = static_cast<int>(type);
+    r.storage = SQLITE_INTEGER;
+    r.number = n;
+    return r;
+  }
+  // Writes not yet committed: nullopt marks a deletion; `cleared` a deleteAll before them.
+  struct Changes {
+    std::map<std::string, std::optional<Row>> rows;
+    bool cleared = false;
+    bool empty() const { return rows.empty() && !cleared; }
+    void clear() { rows.clear(), cleared = false; }
+  };
+  Changes unsaved;  // since the last save(); dropped at close like a crash would
+  Changes waiting;  // saved but not yet on disk (the file was busy)
+  std::vector<Notice> notices;
+  std::string lastError;
+  int failedTries = 0;  // attempts in a row that found the file busy
 
   ~Impl() {
-    // Statements go before the connection; the open transaction is dropped like a crash would.
+    if (!waiting.empty() &&
+        !retryWhileBusy(kCloseWaitMs, [this](int* rc) { return commit(kSaveWaitMs, rc); }))
+      log::error("prefs: {} saved values could not be written to {} ({}); they are lost", waiting.rows.size(),
+                 path, lastError);
     get.reset(), put.reset(), del.reset(), delAll.reset(), list.reset();
     if (db && !sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
     sqlite3_close(db);
@@ -209,10 +288,13 @@ struct PrefStore::Impl {
   void open(const std::string& requested);
   void fallBackToMemory(sqlite3* readable);
   void prepareStatements();
+  bool fetchFile(const std::string& key, Row& row) const;
   bool fetch(const std::string& key, Row& row) const;
-  void beginIfNeeded();
-  void write(const std::string& key, Type type, const auto& bindValue);
-  void runWrite(sqlite3_stmt* s, const std::string& what);
+  void change(const std::string& key, std::optional<Row> row);
+  bool apply(const Changes& c);
+  bool commit(int waitMs, int* rc = nullptr);
+  SaveResult attempt(int waitMs);
+  std::size_t salvage(const std::string& from);
 };
 
 void PrefStore::Impl::open(const std::string& requested) {
@@ -220,6 +302,7 @@ void PrefStore::Impl::open(const std::string& requested) {
     fallBackToMemory(nullptr);
     return;
   }
+  onDiskWanted = true;
   std::string why;
   sqlite3* file = openFile(requested, &why);
   if (!file) {
@@ -228,7 +311,12 @@ void PrefStore::Impl::open(const std::string& requested) {
     return;
   }
 
-  Verdict verdict = inspect(file);
+  Verdict verdict{Health::Failed, ""};
+  retryWhileBusy(kOpenWaitMs, [&](int* rc) {
+    verdict = inspect(file);
+    *rc = verdict.health == Health::Failed ? verdict.rc : SQLITE_OK;
+    return verdict.health != Health::Failed;
+  });
   if (verdict.health == Health::Corrupt) {
     sqlite3_close(file);
     file = nullptr;
@@ -250,7 +338,17 @@ void PrefStore::Impl::open(const std::string& requested) {
       fallBackToMemory(nullptr);
       return;
     }
+    const bool damaged = verdict.damaged;
     verdict = inspect(file);
+    if (verdict.health == Health::Ok && prepareForWrites(file, true, &why)) {
+      db = file;
+      path = requested;
+      prepareStatements();
+      const std::size_t rows = damaged ? salvage(aside) : 0;
+      if (rows > 0) log::warn("prefs: kept {} readable rows of {} in the fresh store", rows, aside);
+      if (damaged) notices.push_back(rows > 0 ? Notice::Salvaged : Notice::DamagedStarted);
+      return;
+    }
   }
   if (verdict.health == Health::Failed) {
     log::error("prefs: cannot read {} ({}); keeping preferences in memory for this run", requested,
@@ -259,7 +357,8 @@ void PrefStore::Impl::open(const std::string& requested) {
     fallBackToMemory(nullptr);
     return;
   }
-  if (!prepareForWrites(file, true, &why)) {
+  if (!retryWhileBusy(kOpenWaitMs,
+                      [&](int* rc) { return prepareForWrites(file, true, &why, rc, requested); })) {
     // Readable but not writable: carry the saved values into memory so this run still sees them.
     log::error("prefs: cannot write {} ({}); keeping preferences in memory for this run", requested, why);
     fallBackToMemory(file);
@@ -268,6 +367,7 @@ void PrefStore::Impl::open(const std::string& requested) {
   }
   db = file;
   path = requested;
+  sqlite3_busy_timeout(db, kReadWaitMs);
   prepareStatements();
 }
 
@@ -284,6 +384,10 @@ void PrefStore::Impl::fallBackToMemory(sqlite3* readable) {
   if (!prepareForWrites(db, false, &why)) log::error("prefs: in-memory store failed: {}", why);
   path.clear();
   prepareStatements();
+  if (onDiskWanted) {
+    lastError = "the preference file could not be used";
+    notices.push_back(Notice::MemoryOnly);
+  }
 }
 
 void PrefStore::Impl::prepareStatements() {
@@ -296,7 +400,7 @@ void PrefStore::Impl::prepareStatements() {
     log::error("prefs: statements failed: {}", sqlite3_errmsg(db));
 }
 
-bool PrefStore::Impl::fetch(const std::string& key, Row& row) const {
+bool PrefStore::Impl::fetchFile(const std::string& key, Row& row) const {
   sqlite3_stmt* s = get.get();
   if (!s) return false;
   sqlite3_reset(s);
@@ -320,27 +424,167 @@ bool PrefStore::Impl::fetch(const std::string& key, Row& row) const {
   return found;
 }
 
-void PrefStore::Impl::beginIfNeeded() {
-  if (!sqlite3_get_autocommit(db)) return;
+// Unsaved writes first, then saved ones still waiting for the file, then the file.
+bool PrefStore::Impl::fetch(const std::string& key, Row& row) const {
+  for (const Changes* c : {&unsaved, &waiting}) {
+    if (auto it = c->rows.find(key); it != c->rows.end()) {
+      if (!it->second) return false;
+      row = *it->second;
+      return true;
+    }
+    if (c->cleared) return false;
+  }
+  return fetchFile(key, row);
+}
+
+void PrefStore::Impl::change(const std::string& key, std::optional<Row> row) {
+  unsaved.rows.insert_or_assign(key, std::move(row));
+}
+
+bool PrefStore::Impl::apply(const Changes& c) {
+  if (c.cleared) {
+    sqlite3_reset(delAll.get());
+    if (sqlite3_step(delAll.get()) != SQLITE_DONE) return false;
+    sqlite3_reset(delAll.get());
+  }
+  for (const auto& [key, row] : c.rows) {
+    sqlite3_stmt* s = row ? put.get() : del.get();
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    bindKey(s, 1, key);
+    if (row) {
+      sqlite3_bind_int(s, 2, row->type);
+      if (row->storage == SQLITE_TEXT)
+        sqlite3_bind_text(s, 3, row->text.data(), static_cast<int>(row->text.size()), SQLITE_TRANSIENT);
+      else
+        sqlite3_bind_int64(s, 3, row->number);
+    }
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    if (rc != SQLITE_DONE) return false;
+  }
+  return true;
+}
+
+// One transaction for everything waiting; on any failure nothing is written and it all waits on.
+bool PrefStore::Impl::commit(int waitMs, int* rcOut) {
+  if (waiting.empty()) return true;
+  if (!db || !put || !del || !delAll) {
+    lastError = "the store has no database";
+    return false;
+  }
+  sqlite3_busy_timeout(db, waitMs);
   std::string why;
-  if (!exec(db, "BEGIN IMMEDIATE", &why)) log::error("prefs: cannot start a transaction: {}", why);
+  int rc = SQLITE_OK;
+  bool ok = exec(db, "BEGIN IMMEDIATE", &why, &rc);
+  if (ok) {
+    ok = apply(waiting);
+    if (!ok) why = sqlite3_errmsg(db), rc = sqlite3_extended_errcode(db);
+    if (ok && !exec(db, "COMMIT", &why, &rc)) ok = false;
+    if (!ok && !sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
+  }
+  sqlite3_busy_timeout(db, kReadWaitMs);
+  if (!ok) {
+    lastError = why;
+    if (rcOut) *rcOut = rc;
+    return false;
+  }
+  waiting.clear();
+  lastError.clear();
+  return true;
 }
 
-void PrefStore::Impl::runWrite(sqlite3_stmt* s, const std::string& what) {
-  if (!s) return;
-  if (sqlite3_step(s) != SQLITE_DONE) log::error("prefs: {} failed: {}", what, sqlite3_errmsg(db));
-  sqlite3_reset(s);
-  sqlite3_clear_bindings(s);
+// Another game's commit holds the file for a few milliseconds; the player hears of a wait only
+// once it has outlasted that many retries (about half a second of frames).
+constexpr int kNoticeAfterTries = 30;
+
+PrefStore::SaveResult PrefStore::Impl::attempt(int waitMs) {
+  if (commit(waitMs)) {
+    if (failedTries >= kNoticeAfterTries) {
+      notices.push_back(Notice::SaveCaughtUp);
+      log::info("prefs: delayed saves reached {}", path);
+    }
+    failedTries = 0;
+    return onDiskWanted && path.empty() ? SaveResult::Failed : SaveResult::Saved;
+  }
+  if (++failedTries == kNoticeAfterTries) {
+    notices.push_back(Notice::SaveDelayed);
+    log::warn("prefs: saving {} must wait ({}); {} values are kept and retried", path, lastError,
+              waiting.rows.size());
+  }
+  return SaveResult::Waiting;
 }
 
-void PrefStore::Impl::write(const std::string& key, Type type, const auto& bindValue) {
-  sqlite3_stmt* s = put.get();
-  if (!s) return;
-  beginIfNeeded();
-  bindKey(s, 1, key);
-  sqlite3_bind_int(s, 2, static_cast<int>(type));
-  bindValue(s, 3);
-  runWrite(s, "writing \"" + key + "\"");
+// Copies every row the damaged file still gives into this (fresh, empty) store, walking the table
+// by rowid and stepping over the pages that fail.
+std::size_t PrefStore::Impl::salvage(const std::string& from) {
+  sqlite3* src = nullptr;
+  if (sqlite3_open_v2(from.c_str(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(src);
+    return 0;
+  }
+  Stmt scan = prepare(src, "SELECT rowid, key, type, value FROM prefs WHERE rowid > ?1 ORDER BY rowid");
+  Stmt last = prepare(src, "SELECT max(rowid) FROM prefs");
+  std::int64_t end = std::int64_t{1} << 62;
+  if (last && sqlite3_step(last.get()) == SQLITE_ROW && sqlite3_column_type(last.get(), 0) == SQLITE_INTEGER)
+    end = sqlite3_column_int64(last.get(), 0);
+  last.reset();
+  std::size_t kept = 0;
+  if (scan) {
+    sqlite3_stmt* q = scan.get();
+    auto seek = [q](std::int64_t after) {
+      sqlite3_reset(q);
+      sqlite3_bind_int64(q, 1, after);
+      return sqlite3_step(q);
+    };
+    auto readable = [](int rc) { return rc == SQLITE_ROW || rc == SQLITE_DONE; };
+    exec(db, "BEGIN IMMEDIATE");
+    std::int64_t after = 0;
+    int rc = seek(after);
+    for (;;) {
+      for (; rc == SQLITE_ROW; rc = sqlite3_step(q)) {
+        after = sqlite3_column_int64(q, 0);
+        if (sqlite3_column_type(q, 1) != SQLITE_TEXT) continue;
+        sqlite3_stmt* p = put.get();
+        sqlite3_reset(p);
+        sqlite3_bind_value(p, 1, sqlite3_column_value(q, 1));
+        sqlite3_bind_value(p, 2, sqlite3_column_value(q, 2));
+        sqlite3_bind_value(p, 3, sqlite3_column_value(q, 3));
+        if (sqlite3_step(p) == SQLITE_DONE) ++kept;
+        sqlite3_reset(p);
+        sqlite3_clear_bindings(p);
+      }
+      if (rc == SQLITE_DONE) break;
+      // A bad page after `after`: find a rowid to seek from that lands past it (doubling the
+      // jump), then the smallest such, so the good rows behind the bad page are kept.
+      std::int64_t bad = after, good = -1;
+      for (std::int64_t jump = 1; bad<end; jump = jump> end / 2 ? end : jump * 2) {
+        const std::int64_t at = end - bad <= jump ? end : bad + jump;
+        if (readable(seek(at))) {
+          good = at;
+          break;
+        }
+        bad = at;
+      }
+      if (good < 0) break;
+      while (good - bad > 1) {
+        const std::int64_t mid = bad + (good - bad) / 2;
+        (readable(seek(mid)) ? good : bad) = mid;
+      }
+      after = good;
+      rc = seek(after);
+    }
+    scan.reset();
+    std::string why;
+    if (!exec(db, "COMMIT", &why)) {
+      log::error("prefs: keeping the readable rows of {} failed: {}", from, why);
+      exec(db, "ROLLBACK");
+      kept = 0;
+    }
+  }
+  sqlite3_close(src);
+  return kept;
 }
 
 namespace {
@@ -413,18 +657,20 @@ std::string PrefStore::getString(const std::string& key, const std::string& def)
 }
 
 void PrefStore::setInt(const std::string& key, int value) {
-  impl_->write(key, Type::Int, [value](sqlite3_stmt* s, int i) { sqlite3_bind_int(s, i, value); });
+  impl_->change(key, Impl::numberRow(Type::Int, value));
 }
 
 void PrefStore::setFloat(const std::string& key, float value) {
-  const auto bits = static_cast<sqlite3_int64>(std::bit_cast<std::uint32_t>(value));
-  impl_->write(key, Type::Float, [bits](sqlite3_stmt* s, int i) { sqlite3_bind_int64(s, i, bits); });
+  impl_->change(key,
+                Impl::numberRow(Type::Float, static_cast<std::int64_t>(std::bit_cast<std::uint32_t>(value))));
 }
 
 void PrefStore::setString(const std::string& key, const std::string& value) {
-  impl_->write(key, Type::String, [&value](sqlite3_stmt* s, int i) {
-    sqlite3_bind_text(s, i, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-  });
+  Impl::Row r;
+  r.type = static_cast<int>(Type::String);
+  r.storage = SQLITE_TEXT;
+  r.text = value;
+  impl_->change(key, std::move(r));
 }
 
 bool PrefStore::hasKey(const std::string& key) const {
@@ -441,37 +687,83 @@ std::optional<PrefStore::Type> PrefStore::typeOf(const std::string& key) const {
 }
 
 std::vector<std::string> PrefStore::keys() const {
-  std::vector<std::string> out;
-  sqlite3_stmt* s = impl_->list.get();
-  if (!s) return out;
-  sqlite3_reset(s);
-  while (sqlite3_step(s) == SQLITE_ROW) {
-    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    out.emplace_back(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+  std::set<std::string> out;
+  const bool cleared = impl_->unsaved.cleared || impl_->waiting.cleared;
+  if (sqlite3_stmt* s = impl_->list.get(); s && !cleared) {
+    sqlite3_reset(s);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+      out.emplace(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+    }
+    sqlite3_reset(s);
   }
-  sqlite3_reset(s);
-  return out;
+  // Older changes first, so the unsaved ones have the last word.
+  for (const Impl::Changes* c : {&impl_->waiting, &impl_->unsaved}) {
+    if (c->cleared && c == &impl_->unsaved) out.clear();
+    for (const auto& [key, row] : c->rows) {
+      if (row)
+        out.insert(key);
+      else
+        out.erase(key);
+    }
+  }
+  return {out.begin(), out.end()};
 }
 
 void PrefStore::deleteKey(const std::string& key) {
-  sqlite3_stmt* s = impl_->del.get();
-  if (!s) return;
-  impl_->beginIfNeeded();
-  bindKey(s, 1, key);
-  impl_->runWrite(s, "deleting \"" + key + "\"");
+  impl_->change(key, std::nullopt);
 }
 
 void PrefStore::deleteAll() {
-  if (!impl_->delAll) return;
-  impl_->beginIfNeeded();
-  impl_->runWrite(impl_->delAll.get(), "deleting every key");
+  impl_->unsaved.rows.clear();
+  impl_->unsaved.cleared = true;
 }
 
-void PrefStore::save() {
-  sqlite3* db = impl_->db;
-  if (!db || sqlite3_get_autocommit(db)) return;
-  std::string why;
-  if (!exec(db, "COMMIT", &why)) log::error("prefs: saving {} failed: {}", impl_->path, why);
+PrefStore::SaveResult PrefStore::save() {
+  Impl& i = *impl_;
+  if (!i.unsaved.empty()) {
+    if (i.unsaved.cleared) i.waiting.clear(), i.waiting.cleared = true;
+    for (auto& [key, row] : i.unsaved.rows) i.waiting.rows.insert_or_assign(key, std::move(row));
+    i.unsaved.clear();
+  }
+  return i.attempt(kSaveWaitMs);
+}
+
+PrefStore::SaveResult PrefStore::retryPending() {
+  if (impl_->waiting.empty())
+    return impl_->onDiskWanted && impl_->path.empty() ? SaveResult::Failed : SaveResult::Saved;
+  return impl_->attempt(kSaveWaitMs);
+}
+
+std::size_t PrefStore::waitingWrites() const {
+  return impl_->waiting.rows.size() + (impl_->waiting.cleared ? 1 : 0);
+}
+
+std::vector<PrefStore::Notice> PrefStore::takeNotices() {
+  return std::exchange(impl_->notices, {});
+}
+
+const std::string& PrefStore::lastError() const {
+  return impl_->lastError;
+}
+
+const char* PrefStore::noticeText(Notice notice, bool chinese) {
+  switch (notice) {
+    case Notice::SaveDelayed:
+      return chinese ? "存档暂时无法写入，稍后重试" : "Progress could not be saved yet; retrying";
+    case Notice::SaveCaughtUp:
+      return chinese ? "存档已保存" : "Progress saved";
+    case Notice::MemoryOnly:
+      return chinese ? "无法保存存档，本次进度不会保留"
+                     : "Progress cannot be saved; this run will not be kept";
+    case Notice::Salvaged:
+      return chinese ? "存档已损坏，已恢复可读取的部分"
+                     : "Saved data was damaged; what could be read was recovered";
+    case Notice::DamagedStarted:
+      return chinese ? "存档已损坏，无法恢复，已重新开始"
+                     : "Saved data was damaged and could not be read; starting fresh";
+  }
+  return "";
 }
 
 const std::string& PrefStore::path() const {
