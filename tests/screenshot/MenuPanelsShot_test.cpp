@@ -10,8 +10,11 @@
 
 #include "engine/core/World.h"
 #include "engine/render/RgbaImage.h"
+#include "game/ui/ExitPanel.h"
 #include "game/ui/LevelPanel.h"
+#include "game/ui/LogoutPanel.h"
 #include "game/ui/SettingPanel.h"
+#include "game/ui/SidebarPanel.h"
 #include "game/ui/UIManager.h"
 #include "tests/screenshot/MatchWindow.h"
 #include "tests/support/TestSupport.h"
@@ -145,6 +148,72 @@ TEST(MenuPanelsShot, HubLevelAndSettingsPanelsInBothLanguages) {
       test::keepPicture(s->main, "main" + l);
       test::keepPicture(s->level, "level" + l);
       test::keepPicture(s->setting, "setting" + l);
+    }
+  }
+}
+
+// The exit, logout and sidebar panels over the hub: each card centred and whole, its message
+// drawn with ink, its buttons on the card, and the message in the device's language.
+struct DialogShot {
+  RgbaImage picture;
+  Rect card, message;
+  std::vector<Rect> buttons;
+};
+
+template <typename T>
+DialogShot shootDialog(test::MatchWindow& g, const std::string& name,
+                       const std::vector<std::string>& buttons) {
+  DialogShot d;
+  auto* ui = game::UIManager::Instance();
+  EXPECT_NE(ui->ShowPanel<T>(), nullptr) << name;
+  g.frames(45);
+  d.picture = g.shoot(name);
+  const std::string card = "PanelCanvas/" + name + "/Form/Card";
+  d.card = g.rectOf(card);
+  d.message = g.rectOf(card + "/Message");
+  for (const std::string& b : buttons) d.buttons.push_back(g.rectOf(card + "/" + b));
+  ui->HidePanel<T>();
+  g.frames(45);
+  return d;
+}
+
+std::vector<DialogShot> dialogsIn(const std::string& lang, const test::TempDir& data) {
+  std::vector<DialogShot> out;
+  test::MatchWindow g("dialogs_" + lang, data, lang);
+  if (!g.load("menu", 75)) return out;
+  out.push_back(shootDialog<game::ExitPanel>(g, "ExitPanel", {"noBtn", "yesBtn"}));
+  out.push_back(shootDialog<game::LogoutPanel>(g, "LogoutPanel", {"noBtn", "yesBtn"}));
+  out.push_back(shootDialog<game::SidebarPanel>(g, "SidebarPanel", {"closeBtn", "okBtm"}));
+  return out;
+}
+
+TEST(MenuPanelsShot, ExitLogoutAndSidebarPanelsInBothLanguages) {
+  test::TempDir data;
+  const std::vector<DialogShot> en = dialogsIn("en", data);
+  const std::vector<DialogShot> zh = dialogsIn("zh", data);
+  ASSERT_EQ(en.size(), 3u);
+  ASSERT_EQ(zh.size(), 3u);
+  for (const std::vector<DialogShot>* shots : {&en, &zh}) {
+    for (const DialogShot& d : *shots) {
+      ASSERT_FALSE(d.picture.empty());
+      EXPECT_NEAR(d.card.center().x, kWidth * 0.5f, 2.0f);
+      EXPECT_TRUE(inside(d.card));
+      EXPECT_GT(brightPixels(d.picture, d.message, 0.7f), 40) << "the message";
+      for (const Rect& b : d.buttons) {
+        EXPECT_GE(b.x, d.card.x);
+        EXPECT_LE(b.right(), d.card.right());
+      }
+    }
+  }
+  for (std::size_t i = 0; i < en.size(); ++i)
+    EXPECT_NE(inkPattern(en[i].picture, en[i].message, 64, 2, 0.7f),
+              inkPattern(zh[i].picture, zh[i].message, 64, 2, 0.7f))
+        << i;
+  if (HasFailure()) {
+    const char* names[] = {"exit", "logout", "sidebar"};
+    for (std::size_t i = 0; i < en.size(); ++i) {
+      test::keepPicture(en[i].picture, std::string(names[i]) + "_en");
+      test::keepPicture(zh[i].picture, std::string(names[i]) + "_zh");
     }
   }
 }
