@@ -5,14 +5,18 @@
 // in DUSTLINE_SCREENSHOT_OUT.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/RgbaImage.h"
+#include "game/flow/CanvasMenu.h"
 #include "game/ui/ExitPanel.h"
 #include "game/ui/LevelPanel.h"
 #include "game/ui/LogoutPanel.h"
+#include "game/ui/MainPanel.h"
 #include "game/ui/SettingPanel.h"
 #include "game/ui/SidebarPanel.h"
 #include "game/ui/UIManager.h"
@@ -214,6 +218,64 @@ TEST(MenuPanelsShot, ExitLogoutAndSidebarPanelsInBothLanguages) {
     for (std::size_t i = 0; i < en.size(); ++i) {
       test::keepPicture(en[i].picture, std::string(names[i]) + "_en");
       test::keepPicture(zh[i].picture, std::string(names[i]) + "_zh");
+    }
+  }
+}
+
+// The screen layer's menu under the hub: its two play buttons labelled, then its settings view
+// with both sliders, in each language.
+struct ScreenMenuShot {
+  RgbaImage menu, setting;
+  Rect mission, missionLabel, settingTitle, volume, sensitivity;
+};
+
+ScreenMenuShot screenMenuIn(const std::string& lang, const test::TempDir& data) {
+  ScreenMenuShot s;
+  test::MatchWindow g("screen_menu_" + lang, data, lang);
+  if (!g.load("menu", 75)) return s;
+  game::UIManager::Instance()->HidePanel<game::MainPanel>();
+  g.frames(45);
+  SceneObject* hub = g.world().find("PanelCanvas/MainPanel");
+  EXPECT_TRUE(!hub || !hub->activeInHierarchy()) << "the hub is out of the way";
+  s.menu = g.shoot("screen_menu");
+  s.mission = g.rectOf("Canvas/MissionBtn");
+  s.missionLabel = g.rectOf("Canvas/MissionBtn/Label");
+  // The settings button's handler (the tap itself is the menu scenario's).
+  SceneObject* menu = g.world().find("GameMenu");
+  auto* canvasMenu = menu ? menu->getComponent<game::CanvasMenu>() : nullptr;
+  EXPECT_NE(canvasMenu, nullptr);
+  if (canvasMenu) canvasMenu->showSetting();
+  g.frames(10);
+  s.setting = g.shoot("screen_setting");
+  s.settingTitle = g.rectOf("Canvas2/Setting/Panel/Title");
+  s.volume = g.rectOf("Canvas2/Setting/Panel/Slider");
+  s.sensitivity = g.rectOf("Canvas2/Setting/Panel/Slider2");
+  return s;
+}
+
+TEST(MenuPanelsShot, TheScreenLayerMenuAndItsSettingsViewInBothLanguages) {
+  test::TempDir data;
+  const ScreenMenuShot en = screenMenuIn("en", data);
+  const ScreenMenuShot zh = screenMenuIn("zh", data);
+  for (const ScreenMenuShot* s : {&en, &zh}) {
+    ASSERT_FALSE(s->menu.empty());
+    ASSERT_FALSE(s->setting.empty());
+    EXPECT_TRUE(inside(s->mission));
+    EXPECT_GT(s->mission.width, 150.0f) << "large enough for a thumb";
+    EXPECT_GT(brightPixels(s->menu, s->missionLabel, 0.7f), 40);
+    EXPECT_GT(brightPixels(s->setting, s->settingTitle, 0.7f), 40);
+    EXPECT_TRUE(inside(s->volume));
+    EXPECT_TRUE(inside(s->sensitivity));
+    EXPECT_GT(std::abs(s->sensitivity.y - s->volume.y), s->volume.height)
+        << "one slider above the other, apart";
+  }
+  EXPECT_NE(inkPattern(en.menu, en.missionLabel, 32, 2, 0.7f),
+            inkPattern(zh.menu, zh.missionLabel, 32, 2, 0.7f));
+  if (HasFailure()) {
+    for (const ScreenMenuShot* s : {&en, &zh}) {
+      const std::string l = s == &en ? "_en" : "_zh";
+      test::keepPicture(s->menu, "screen_menu" + l);
+      test::keepPicture(s->setting, "screen_setting" + l);
     }
   }
 }
