@@ -173,12 +173,19 @@ void AITerroist::checkAttackPlayer() {
 }
 
 bool AITerroist::isMoving() {
+  return stuckTest([this] { return randomWaypoint(); });
+}
+
+// Still for longer than kStuckSeconds: off on the agent to where `newTarget` says (asked only then,
+// so a random pick draws from the stream only when it is used); false when it has just re-targeted.
+template <typename NewTarget>
+bool AITerroist::stuckTest(NewTarget newTarget) {
   const dl::Vec3 here = transform().position();
   if (enemy::flatDistance(here, lastPos) < kStuckStep) {
     timeCount += frameTime();
     if (timeCount > kStuckSeconds) {
       timeCount = 0.0f;
-      targetRandom = randomWaypoint();
+      targetRandom = newTarget();
       state = State::GOTOLASTPOSTARGET;
       setSphere(false);
       agentWalks(true);
@@ -202,26 +209,7 @@ bool AITerroist::MoveTowards(const dl::Vec3& position) {
   if (glm::dot(ahead, ahead) > 1e-10f)
     t.setPosition(t.position() + glm::normalize(ahead) * speed * frameTime());
   // Stuck while closing in: the agent takes it to the player instead.
-  const dl::Vec3 here = t.position();
-  if (enemy::flatDistance(here, lastPos) < kStuckStep) {
-    timeCount += frameTime();
-    if (timeCount > kStuckSeconds) {
-      timeCount = 0.0f;
-      targetRandom = playerPosition();
-      state = State::GOTOLASTPOSTARGET;
-      setSphere(false);
-      agentWalks(true);
-      if (agent) {
-        agent->resume();
-        agent->speed = speed;
-        agent->setDestination(targetRandom);
-      }
-      lastPos = here;
-      return false;
-    }
-  }
-  lastPos = here;
-  return true;
+  return stuckTest([this] { return playerPosition(); });
 }
 
 void AITerroist::RotateTowards(const dl::Vec3& position) {

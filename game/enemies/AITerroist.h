@@ -124,6 +124,8 @@ class AITerroist : public dl::Behaviour {
   // The kill counts at once; five seconds later the body clears itself away.
   void countKill();
   void findWaypoints();
+  template <typename NewTarget>
+  bool stuckTest(NewTarget newTarget);
 
   // What "stopAttack" and "jump" play, by each kind's own clip names.
   std::string idleClip_ = "idle", runClip_ = "run";
