@@ -29,7 +29,6 @@ namespace {
 using test::brightPixels;
 using test::inkPattern;
 using test::luminance;
-using test::meanLuminance;
 constexpr int kWidth = test::kShotWidth;
 constexpr int kHeight = test::kShotHeight;
 const std::string kMain = "PanelCanvas/MainPanel/Form";
