@@ -36,6 +36,7 @@
 #include "game/match/ObjectPooler.h"
 #include "game/match/TextEffect.h"
 #include "game/weapons/WeaponManager.h"
+#include "tests/support/MatchWorld.h"
 
 namespace game {
 
@@ -49,19 +50,10 @@ DL_REGISTER_COMPONENT(ReportProbe, dl::Behaviour) {
 
 namespace {
 
+// The match's class-wide values, and the mission tally the soldiers read.
 void resetStatics() {
-  Static::restoreStartValues();
+  test::resetMatchStatics();
   MissionTally::totalEnemy = 6;
-  CNController::ins = nullptr;
-  CNController::textScore = CNController::textHP = CNController::textAmmo = nullptr;
-  CNController::textLevel = CNController::textEnemy = nullptr;
-  CNController::rectHP = nullptr;
-  CNMouseLook::fireRateValue = 0.0f;
-  ObjectPooler::SharedInstance = nullptr;
-  TextEffect::pr = nullptr;
-  WeaponManager::currentIndexWeapon = 0;
-  WeaponManager::currentWeapon = nullptr;
-  LanguageManager::mLanguage = Language::English;
 }
 
 }  // namespace
