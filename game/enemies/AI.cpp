@@ -46,10 +46,6 @@ DL_REGISTER_COMPONENT(AI, dl::Behaviour) {
 
 namespace {
 
-// The sight line starts this far above the feet, so it passes over low walls.
-constexpr float kEyeHeight = 2.5f;
-// Shots aim this far above the player's position.
-constexpr float kAimRaise = 0.3f;
 constexpr float kClipSpeed = 1.8f;   // of the run and walk clips
 constexpr int kUpperBodyLayer = 5;   // "idle"
 constexpr int kSingleShotLayer = 6;  // "shoot_ak48"
@@ -185,7 +181,7 @@ bool AI::CanSeeTarget() const {
   if (d.x * d.x + d.z * d.z > rangeAttack * rangeAttack) return false;
   dl::PhysicsWorld* physics = world().service<dl::PhysicsWorld>();
   if (!physics) return false;
-  const auto hit = physics->linecast(own + dl::Vec3(0.0f, kEyeHeight, 0.0f), player,
+  const auto hit = physics->linecast(own + dl::Vec3(0.0f, enemy::kEyeHeight, 0.0f), player,
                                      static_cast<dl::LayerMask>(layerMask));
   return hit && hit->transform == target;
 }
@@ -372,7 +368,7 @@ void AI::writeKillText() const {
 void AI::fire() {
   if (!muzzleFlash) return;
   const dl::Vec3 muzzle = muzzleFlash->transform().position();
-  const dl::Quat aim = dl::lookRotation(playerPosition() - muzzle + dl::Vec3(0.0f, kAimRaise, 0.0f));
+  const dl::Quat aim = dl::lookRotation(playerPosition() - muzzle + dl::Vec3(0.0f, enemy::kAimRaise, 0.0f));
   const dl::Vec3 spread(dl::Random::range(-0.02f, 0.02f), dl::Random::range(-levelShot, levelShot), 1.0f);
   enemy::fireBullet(muzzle, aim * spread, shotForce);
 }

@@ -66,10 +66,6 @@ DL_REGISTER_COMPONENT(AITerroist, dl::Behaviour) {
 
 namespace {
 
-// The sight line starts this far above the feet.
-constexpr float kEyeHeight = 2.5f;
-// Shots aim this far above the player's position.
-constexpr float kAimRaise = 0.3f;
 // A roaming terrorist engages only a player less than this much higher or lower.
 constexpr float kEngageHeight = 12.0f;
 // Moving less than this in a frame counts as standing still; still for longer than kStuckSeconds
@@ -151,7 +147,7 @@ bool AITerroist::CanSeeTarget() const {
   if (!player_ || !target) return false;
   dl::PhysicsWorld* physics = world().service<dl::PhysicsWorld>();
   if (!physics) return false;
-  const auto hit = physics->linecast(transform().position() + dl::Vec3(0.0f, kEyeHeight, 0.0f),
+  const auto hit = physics->linecast(transform().position() + dl::Vec3(0.0f, enemy::kEyeHeight, 0.0f),
                                      target->position(), static_cast<dl::LayerMask>(layerMask));
   return hit && hit->transform == target;
 }
@@ -449,7 +445,7 @@ void AITerroist::onAfterFrame() {
 
 void AITerroist::fire() {
   const dl::Vec3 muzzle = muzzleFlash ? muzzleFlash->transform().position() : transform().position();
-  enemy::fireBullet(muzzle, playerPosition() - muzzle + dl::Vec3(0.0f, kAimRaise, 0.0f), shotForce);
+  enemy::fireBullet(muzzle, playerPosition() - muzzle + dl::Vec3(0.0f, enemy::kAimRaise, 0.0f), shotForce);
 }
 
 dl::Routine AITerroist::Shoot() {

@@ -13,6 +13,11 @@ class Transform;
 
 namespace game::enemy {
 
+// Sight lines start this far above an enemy's feet, so they pass over low walls; shots aim this
+// far above the player's position. Soldiers and terrorists share both.
+inline constexpr float kEyeHeight = 2.5f;
+inline constexpr float kAimRaise = 0.3f;
+
 inline dl::Vec3 flat(dl::Vec3 v) {
   v.y = 0.0f;
   return v;
