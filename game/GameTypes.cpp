@@ -5,8 +5,12 @@
 #include "game/enemies/Types.h"
 #include "game/flow/Types.h"
 #include "game/host/Types.h"
+#include "game/lottery/Types.h"
+#include "game/luckybags/Types.h"
 #include "game/match/Types.h"
+#include "game/rewards/Types.h"
 #include "game/rules/Types.h"
+#include "game/shops/Types.h"
 #include "game/ui/Types.h"
 #include "game/weapons/Types.h"
 
@@ -21,6 +25,10 @@ void registerGameTypes() {
   registerEnemyTypes();
   registerRulesTypes();
   registerUiTypes();
+  registerRewardTypes();
+  registerShopTypes();
+  registerLotteryTypes();
+  registerLuckyBagTypes();
   registerFlowTypes();
 }
 

@@ -1,0 +1,7 @@
+#include "game/lottery/Types.h"
+
+namespace game {
+
+void registerLotteryTypes() {}
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/luckybags/Types.h"
+
+namespace game {
+
+void registerLuckyBagTypes() {}
+
+}  // namespace game

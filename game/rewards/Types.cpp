@@ -1,0 +1,7 @@
+#include "game/rewards/Types.h"
+
+namespace game {
+
+void registerRewardTypes() {}
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/shops/Types.h"
+
+namespace game {
+
+void registerShopTypes() {}
+
+}  // namespace game
