@@ -42,6 +42,7 @@ DL_REGISTER_COMPONENT(GunShopPanel, BasePanel) {
 
 namespace {
 constexpr float kFillStep = 0.01f;  // fill added per step, and seconds of game time per step
+constexpr float kStepsPerFill = 100.0f;
 }  // namespace
 
 GunsItem* GunShopPanel::gunsItem(int index) const {
@@ -151,7 +152,8 @@ dl::Routine GunShopPanel::Filler(dl::Image* img, float amount) {
     if (time().time < due) co_await dl::waitSeconds(static_cast<float>(due - time().time));
     while (img->fillAmount < amount && time().time >= start + (steps + 1) * static_cast<double>(kFillStep)) {
       ++steps;
-      img->fillAmount = static_cast<float>(steps) * kFillStep;
+      // Divided, not multiplied, so 30 steps read exactly 0.30 and a bar stops at its value.
+      img->fillAmount = static_cast<float>(steps) / kStepsPerFill;
     }
   }
 }
