@@ -87,8 +87,9 @@ void check(const ShopShot& s) {
     EXPECT_TRUE(inside(s.items[i])) << i;
     EXPECT_GE(s.items[i].x, s.card.x) << i;
     EXPECT_LE(s.items[i].right(), s.card.right()) << i;
-    if (i > 0 && s.name != "GunShopPanel")
+    if (i > 0 && s.name != "GunShopPanel") {
       EXPECT_GT(s.items[i].x, s.items[i - 1].right()) << "side by side " << i;
+    }
   }
   for (std::size_t i = 0; i < s.buttons.size(); ++i) {
     EXPECT_TRUE(inside(s.buttons[i])) << i;
@@ -118,8 +119,8 @@ TEST(ShopsShot, EveryShopPanelInBothLanguages) {
   EXPECT_GT(filled.r, filled.b + 0.3f) << "the fill's amber";
 
   for (std::size_t i = 0; i < en.size(); ++i)
-    EXPECT_NE(inkPattern(en[i].picture, en[i].title, 16, 4, 0.8f),
-              inkPattern(zh[i].picture, zh[i].title, 16, 4, 0.8f))
+    EXPECT_NE(inkPattern(en[i].picture, en[i].title, 32, 8, 0.8f),
+              inkPattern(zh[i].picture, zh[i].title, 32, 8, 0.8f))
         << en[i].name << ": the title follows the language";
   if (HasFailure())
     for (const auto* shots : {&en, &zh})
