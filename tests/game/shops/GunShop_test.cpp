@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,31 @@ TEST_F(GunShopTest, ChoiceControlsShowTheirGunAndOtherIndexesChangeNothing) {
   for (int bad : {-1, 5, 99}) {
     shop->GetGun(bad);
     EXPECT_EQ(shop->selectGunId, 3) << bad;
+  }
+}
+
+TEST_F(GunShopTest, EveryButtonPlaysTheButtonSound) {
+  bm().SetCoins(5000);
+  GunShopPanel* shop = openFromMenu();
+  struct SoundCase {
+    const char* name;
+    std::function<void()> act;
+  };
+  const SoundCase cases[] = {
+      {"gun choice",
+       [&] {
+         w().find("PanelCanvas/GunShopPanel/Form/Card/Choices/Choice1")->getComponent<dl::Button>()->click();
+       }},
+      {"buy", [&] { shop->buyBtn->click(); }},
+      {"coins", [&] { shop->coinsBtn->click(); }},
+      {"close", [&] { shop->closeBtn->click(); }},
+  };
+  for (const SoundCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    audio().clearPlayLog();
+    c.act();
+    m.frames(1);
+    EXPECT_EQ(played("Sounds/Button"), 1);
   }
 }
 

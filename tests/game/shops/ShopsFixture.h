@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PrefStore.h"
@@ -55,6 +56,12 @@ class ShopsTest : public ::testing::Test {
   static bool shown(const dl::Button* b) { return b && b->object().activeSelf(); }
   static std::string text(const dl::Text* t) { return t ? t->text : "<none>"; }
   std::string sent() { return m.run("host sent"); }
+  dl::AudioSystem& audio() { return *w().service<dl::AudioSystem>(); }
+  int played(const std::string& clip) {
+    int n = 0;
+    for (const dl::PlayRecord& r : audio().playLog()) n += r.clip == clip ? 1 : 0;
+    return n;
+  }
   static bool has(const std::string& lines, const std::string& line) {
     return ("\n" + lines + "\n").find("\n" + line + "\n") != std::string::npos;
   }

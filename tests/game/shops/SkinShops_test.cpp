@@ -288,5 +288,48 @@ TEST_F(SkinShopsTest, AWatchedVideoStillUnlocksAfterTheShopHasClosed) {
   EXPECT_EQ(prefs().getInt("QuellinItemSkin3"), 1);
 }
 
+TEST_F(SkinShopsTest, ButtonSoundsAsEachShopSays) {
+  struct SoundCase {
+    const char* name;
+    std::function<void()> act;
+    int sounds;
+  };
+  bm().SetCoins(100000);
+  auto* shop = static_cast<ShopPanel*>(openByName("ShopPanel"));
+  auto* skins = static_cast<SkinShopPanel*>(openByName("SkinShopPanel"));
+  auto* unlock = static_cast<UnlockSkinShopPanel*>(openByName("UnlockSkinShopPanel"));
+  const SoundCase cases[] = {
+      {"skin tab buy", [&] { shop->Buy(1); }, 1},
+      {"skin tab use", [&] { shop->Use(1); }, 1},
+      {"wear buy", [&] { shop->BuyWear(1); }, 0},
+      {"wear use", [&] { shop->UseWear(1); }, 0},
+      {"wear tab", [&] { shop->WearBtn->click(); }, 1},
+      {"skin tab", [&] { shop->RoleBtn->click(); }, 1},
+      {"skin shop buy", [&] { skins->Buy(2); }, 1},
+      {"skin shop use", [&] { skins->Use(2); }, 1},
+      {"unlock button", [&] { unlock->skinItems[1]->getComponent<UnlockSkinItem>()->unlockBtn->click(); }, 1},
+  };
+  for (const SoundCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    audio().clearPlayLog();
+    c.act();
+    m.frames(1);
+    EXPECT_EQ(played("Sounds/Button"), c.sounds);
+  }
+}
+
+TEST_F(SkinShopsTest, ConsoleOpensTheShopsAndRefusesWhatItCannotDo) {
+  EXPECT_EQ(m.run("shop unlockskin"), "error: shop: UnlockSkinShopPanel is not open");
+  EXPECT_EQ(m.run("shop Armoury"), "error: shop: no shop 'Armoury'");
+  for (const char* name : {"GunShopPanel", "ShopPanel", "SkinShopPanel", "UnlockSkinShopPanel"}) {
+    EXPECT_EQ(m.run(std::string("shop ") + name), "") << name;
+    m.frames(2);
+    EXPECT_TRUE(live(name)) << name;
+  }
+  sent();
+  EXPECT_EQ(m.run("shop unlockskin"), "");
+  EXPECT_TRUE(has(sent(), "TestADShowVideo unlockSkin"));
+}
+
 }  // namespace
 }  // namespace game::test
