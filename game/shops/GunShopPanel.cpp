@@ -135,6 +135,8 @@ void GunShopPanel::ChangeCoins() {
 
 void GunShopPanel::SetFiller(dl::Image* img, float amount) {
   if (!img) return;
+  // A shop made hidden fills its bars when it is shown.
+  if (!object().activeInHierarchy()) return;
   for (auto& [bar, handle] : fillers_)
     if (bar == img) stopRoutine(handle);
   std::erase_if(fillers_, [img](const auto& f) { return f.first == img; });
