@@ -1,7 +1,7 @@
 #include "game/shops/ShopSupport.h"
 
-#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Text.h"
+#include "game/rewards/MsgPanel.h"
 #include "game/ui/MainPanel.h"
 #include "game/ui/UIManager.h"
 
@@ -21,18 +21,14 @@ void ClosePanel(const char* className) {
 
 void RefreshMainCoins() {
   if (UIManager* ui = UIManager::Instance())
-    if (MainPanel* main = ui->GetPanel<MainPanel>()) main->ChangeCoins();
+    if (MainPanel* main = ui->FindPanel<MainPanel>()) main->ChangeCoins();
 }
 
 void ShowMessage(const std::string& text) {
   UIManager* ui = UIManager::Instance();
-  BasePanel* panel = ui ? ui->ShowPanel(kMsgPanel) : nullptr;
-  if (!panel) return;
-  // The pop-up's message text, found through its registered field.
-  const dl::FieldInfo* field = panel->type().field("message");
-  if (!field || field->kind != dl::FieldKind::ComponentRef) return;
-  auto* slot = static_cast<dl::Component**>(field->slotIn(*panel));
-  if (auto* message = dynamic_cast<dl::Text*>(*slot)) message->text = text;
+  if (!ui) return;
+  ui->ShowPanel<MsgPanel>();
+  if (MsgPanel* msg = ui->GetPanel<MsgPanel>(); msg && msg->message) msg->message->text = text;
 }
 
 }  // namespace game

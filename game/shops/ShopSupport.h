@@ -6,7 +6,6 @@
 namespace game {
 
 inline constexpr const char* kGetCoinsPanel = "GetCoinsPanel";
-inline constexpr const char* kMsgPanel = "MsgPanel";
 inline constexpr const char* kUnlockPanel = "UnlockPanel";
 
 // An item's store key: the shop's prefix followed by the item id in decimal ("Vantorq" + 2).
@@ -16,7 +15,7 @@ std::string ItemKey(const std::string& prefix, int id);
 void OpenPanel(const char* className);
 void ClosePanel(const char* className);
 
-// The main panel's coin text, reached (or made hidden) through the panel manager.
+// The main panel's coin text, when the hub is open (a closed hub reads the balance when made).
 void RefreshMainCoins();
 
 // The one-message pop-up with `text`.

@@ -7,8 +7,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Button.h"
 #include "game/host/AdShow.h"
-#include "game/host/ClientIde.h"
-#include "game/host/ClientIdeSystem.h"
+#include "game/rewards/VideoReward.h"
 #include "game/shops/ItemList.h"
 #include "game/shops/ShopSupport.h"
 #include "game/shops/StateItem.h"
@@ -64,7 +63,7 @@ void UnlockSkinShopPanel::UnLockSkin() {
   const std::string key = ItemKey(SaveSkinName, item->id);
   dl::World* w = &world();
   dl::Ref<UnlockSkinShopPanel> self(this);
-  ClientIdeSystem::Control(ClientIde::Video, kVideoTag, true, [w, key, self](bool watched) {
+  RequestVideo(kVideoTag, [w, key, self](bool watched) {
     if (!watched) {
       AdShow::AdAlert("领取皮肤失败!", "Failed to claim skin!");
       return;

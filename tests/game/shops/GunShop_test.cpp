@@ -5,10 +5,10 @@
 #include <cmath>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
+#include "game/rewards/MsgPanel.h"
 #include "game/shops/GunShopPanel.h"
 #include "game/shops/GunsItem.h"
 #include "game/ui/MainPanel.h"
@@ -21,16 +21,6 @@ constexpr int kPricedGun = 2;  // the template's gun at 2000 coins
 
 class GunShopTest : public ShopsTest {
  protected:
-  // Some text of the live pop-up reads `line`.
-  bool popUpSays(const std::string& panel, const std::string& line) {
-    auto it = ui().panelDic.find(panel);
-    if (it == ui().panelDic.end() || !it->second) return false;
-    std::vector<dl::Text*> texts;
-    it->second->object().getComponentsInChildren(texts, true);
-    for (const dl::Text* t : texts)
-      if (t->text == line) return true;
-    return false;
-  }
   GunShopPanel* openFromMenu() {
     enterMenu();
     ui().GetPanel<MainPanel>()->shopBtn->click();
@@ -164,7 +154,9 @@ TEST_F(GunShopTest, BuyingSpendsAndFlagsOnlyWhenTheBalancePays) {
       EXPECT_EQ(text(shop->GunPrice), "Owned");
       EXPECT_FALSE(shown(shop->buyBtn));
       EXPECT_EQ(shop->gunsItem(kPricedGun)->state, 1);
-      EXPECT_TRUE(popUpSays("MsgPanel", "Buy item successful!"));
+      MsgPanel* msg = ui().FindPanel<MsgPanel>();
+      ASSERT_NE(msg, nullptr);
+      EXPECT_EQ(text(msg->message), "Buy item successful!");
     } else {
       EXPECT_EQ(text(shop->GunPrice), "2000 Coins");
       EXPECT_TRUE(shown(shop->buyBtn));
