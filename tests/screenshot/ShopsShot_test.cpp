@@ -117,6 +117,8 @@ TEST(ShopsShot, EveryShopPanelInBothLanguages) {
       gun.picture.at(static_cast<int>(bar.x + bar.width * 0.6f), static_cast<int>(bar.center().y));
   EXPECT_GT(filled.r, empty.r + 0.3f);
   EXPECT_GT(filled.r, filled.b + 0.3f) << "the fill's amber";
+  // The pistol's picture stands out from the dark display behind it.
+  EXPECT_GT(brightPixels(gun.picture, gun.buttons[4], 0.35f), 400);
 
   for (std::size_t i = 0; i < en.size(); ++i)
     EXPECT_NE(inkPattern(en[i].picture, en[i].title, 32, 8, 0.8f),
