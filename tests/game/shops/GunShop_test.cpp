@@ -119,6 +119,19 @@ TEST_F(GunShopTest, EveryButtonPlaysTheButtonSound) {
   }
 }
 
+TEST_F(GunShopTest, AShopMadeHiddenFillsItsBarsOnlyOnceShown) {
+  enterMenu();
+  GunShopPanel* shop = ui().GetPanel<GunShopPanel>();
+  ASSERT_NE(shop, nullptr);
+  shop->GetGun(2);
+  EXPECT_EQ(shop->selectGunId, 2);
+  m.seconds(0.5);
+  ui().ShowPanel<GunShopPanel>();
+  m.seconds(1.5);
+  EXPECT_EQ(shop->selectGunId, 0) << "showing starts again at the first gun";
+  EXPECT_FLOAT_EQ(shop->damageBar->fillAmount, shop->gunsItem(0)->Damage);
+}
+
 struct BuyCase {
   const char* name;
   int balance;
