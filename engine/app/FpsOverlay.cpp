@@ -46,7 +46,7 @@ void FpsOverlay::build() {
   SceneObject& panel = world_.createObject("Panel", &root.transform());
   RectTransform& rt = panel.addComponent<RectTransform>();
   rt.anchorMin = rt.anchorMax = rt.pivot = Vec2(0.0f);
-  rt.sizeDelta = Vec2(230.0f, 48.0f);
+  rt.sizeDelta = Vec2(280.0f, 32.0f);
   rt.anchoredPosition = Vec2(6.0f, 6.0f);
   rt.sync();
   Image& back = panel.addComponent<Image>();
@@ -123,7 +123,7 @@ void FpsOverlay::refresh() {
   const double fps = static_cast<double>(count_) / sum;
   const double meanMs = sum * 1000.0 / count_;
   char line[kTextCapacity];
-  std::snprintf(line, sizeof line, "%.0f fps\n%.1f ms  (max %.1f)", fps, meanMs, longest * 1000.0);
+  std::snprintf(line, sizeof line, "%.0f fps  %.1f ms  max %.1f", fps, meanMs, longest * 1000.0);
   label->text.assign(line);
   count_ = 0;
   sinceRefresh_ = 0.0;

@@ -1,8 +1,8 @@
 #pragma once
-// A frame-rate read-out in the bottom-left corner: frames per second and the mean and longest
-// frame time of the last half second, on the unscaled clock (the real one in a window, the
-// virtual one headless). Engine UI on a canvas of its own, kept across scene loads and drawn over
-// the game's canvases; the key (F3) and the console's `show_fps 0|1` show and hide it. The text is
+// A frame-rate read-out in the bottom-left corner, one line: frames per second and the mean and
+// longest frame time of the last half second ("60 fps  16.7 ms  max 16.9"), on the unscaled clock (the real
+// one in a window, the virtual one headless). Engine UI on a canvas of its own, kept across scene loads and
+// drawn over the game's canvases; the key (F3) and the console's `show_fps 0|1` show and hide it. The text is
 // rewritten a few times a second into storage reserved once, so a shown read-out allocates
 // nothing per frame.
 #include <array>

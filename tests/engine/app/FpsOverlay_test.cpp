@@ -98,7 +98,7 @@ TEST_F(FpsOverlayTest, TheNumbersFollowTheClock) {
     EXPECT_EQ(overlay.text(), "-- fps") << "no number before the first half second";
     frames(static_cast<int>(1.0 / c.frameSeconds) + 1, c.frameSeconds);
     const std::string t = overlay.text();
-    EXPECT_EQ(t.substr(0, t.find('\n')), c.firstLine) << t;
+    EXPECT_EQ(t.substr(0, t.find("  ")), c.firstLine) << t;
     EXPECT_NE(t.find(c.msPart), std::string::npos) << t;
   }
   // One long frame among short ones shows as the longest, not in the frame rate's first digits.
@@ -107,7 +107,7 @@ TEST_F(FpsOverlayTest, TheNumbersFollowTheClock) {
   frames(20, 1.0 / 60.0);
   frame(0.2);
   frames(10, 1.0 / 60.0);
-  EXPECT_NE(overlay.text().find("(max 200.0)"), std::string::npos) << overlay.text();
+  EXPECT_NE(overlay.text().find("max 200.0"), std::string::npos) << overlay.text();
   // A paused game still counts real frames.
   world.setTimeScale(0.0);
   overlay.setShown(false);
@@ -126,7 +126,7 @@ TEST_F(FpsOverlayTest, SitsInTheBottomLeftCornerOnEveryScreen) {
     const Rect r = world.findByPath("FpsOverlay/Panel")->getComponent<RectTransform>()->rect();
     EXPECT_GE(r.x, 0.0f);
     EXPECT_GE(r.y, 0.0f);
-    EXPECT_LT(r.right(), size.x * 0.25f) << "clear of the middle and the buttons on the right";
+    EXPECT_LT(r.right(), size.x * 0.35f) << "clear of the middle and the buttons on the right";
     EXPECT_LT(r.top(), size.y * 0.1f) << "under the movement stick";
   }
 }
