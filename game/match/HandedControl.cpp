@@ -15,6 +15,7 @@ DL_REGISTER_COMPONENT(HandedControl, dl::Behaviour) {
 void HandedControl::onCreate() {
   rect_ = getComponent<dl::RectTransform>();
   if (!rect_) return;
+  rect_->sync();  // a rectangle given by its edges has its size and position from them
   anchorMin_ = rect_->anchorMin;
   anchorMax_ = rect_->anchorMax;
   pivot_ = rect_->pivot;
@@ -40,6 +41,7 @@ void HandedControl::Apply(bool leftHanded, float stickSize) {
     pivot.x = 1.0f - pivot_.x;
     position.x = -position_.x;
   }
+  rect_->sync();
   rect_->pivot = pivot;
   rect_->setAnchors(min, max);
   rect_->setSizeDelta(stickSized ? size_ * stickSize : size_);

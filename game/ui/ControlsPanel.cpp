@@ -178,6 +178,8 @@ void ControlsPanel::KeyPressed(const std::string& key) {
 
 void ControlsPanel::Defaults() {
   settings_ = ControlSettings{};
+  // Back to the angle every map's camera is laid out with, not merely "as it is now".
+  settings_.fieldOfView = ControlSettings::Range(ControlValue::FieldOfView).def;
   listening_ = ControlBinding::Count;
   Say(chinese() ? "已恢复默认设置" : "Back to the defaults");
   Changed();
