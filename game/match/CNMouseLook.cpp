@@ -38,6 +38,7 @@ DL_REGISTER_COMPONENT(CNMouseLook, dl::Behaviour) {
   t.field("targetTrans", &CNMouseLook::targetTrans);
   t.field("fieldOfView", &CNMouseLook::fieldOfView);
   t.field("joystick", &CNMouseLook::joystick);
+  t.field("invertY", &CNMouseLook::invertY);
 }
 
 float CNMouseLook::ClampAngle(float angle, float min, float max) {
