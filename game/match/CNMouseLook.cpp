@@ -66,8 +66,10 @@ void CNMouseLook::onStart() {
 void CNMouseLook::ApplyControls(const ControlSettings& settings) {
   // Before its start the look has not taken its designed values yet; its start applies them.
   if (!started_) return;
-  sensitivityX = designedSensitivityX_ * Static::sensitivity * kSensitivityScale * settings.lookX;
-  sensitivityY = designedSensitivityY_ * Static::sensitivity * kSensitivityScale * settings.lookY;
+  // The designed value times (sensitivity x 0.7), as the look has always scaled it, then the axis.
+  const float scale = Static::sensitivity * kSensitivityScale;
+  sensitivityX = designedSensitivityX_ * scale * settings.lookX;
+  sensitivityY = designedSensitivityY_ * scale * settings.lookY;
   invertY = settings.invertY;
   // The look turns by degrees per unit of the camera's angle, so it follows the camera.
   if (auto* cam = mainCam ? mainCam->getComponent<dl::Camera>() : nullptr) {
