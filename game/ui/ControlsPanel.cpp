@@ -198,6 +198,8 @@ void ControlsPanel::onFrame() {
   if (listening_ == ControlBinding::Count) return;
   const dl::Input* input = world().service<dl::Input>();
   if (!input || input->firstKeyDown().empty()) return;
+  // A mouse press is the pointer working the screen (maybe another key button), not an answer.
+  if (input->firstKeyDown().starts_with("mouse")) return;
   KeyPressed(input->firstKeyDown());
 }
 

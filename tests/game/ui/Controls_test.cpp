@@ -333,6 +333,10 @@ TEST_F(ControlsTest, RebindingTakesTheNextKeyAndSwapsWithTheActionThatHadIt) {
   pressKey("tab");
   EXPECT_EQ(shown("Message"), "Tab is kept by the game: choose another key");
   EXPECT_EQ(ui().GetPanel<ControlsPanel>()->listening(), ControlBinding::Jump);
+  // A mouse press works the screen; it is no answer and says nothing.
+  pressKey("mouse left");
+  EXPECT_EQ(shown("Message"), "Tab is kept by the game: choose another key");
+  EXPECT_EQ(ui().GetPanel<ControlsPanel>()->listening(), ControlBinding::Jump);
   pressKey("e");
   EXPECT_EQ(shown("Keys/Jump/Key/Label"), "E");
   EXPECT_EQ(shown("Message"), "Jump: E");
