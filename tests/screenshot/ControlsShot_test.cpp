@@ -12,6 +12,8 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/RgbaImage.h"
 #include "game/ui/ControlsPanel.h"
+#include "game/ui/PausePanel.h"
+#include "game/ui/SettingPanel.h"
 #include "game/ui/UIManager.h"
 #include "tests/screenshot/MatchWindow.h"
 #include "tests/support/TestSupport.h"
@@ -154,6 +156,46 @@ TEST(ControlsShot, TheLeftHandedMatchLayoutIsTheMirrorOfTheUsualOne) {
   if (HasFailure()) {
     test::keepPicture(right.picture, "ControlsMatch_right");
     test::keepPicture(left.picture, "ControlsMatch_left");
+  }
+}
+
+// The two ways in: the settings card's and the pause card's "Controls" buttons, whole on their
+// cards, labelled, and clear of what else the cards hold.
+TEST(ControlsShot, TheControlsButtonsSitClearOnTheSettingsAndPauseCards) {
+  test::TempDir data;
+  test::MatchWindow g("controls_entries", data);
+  ASSERT_TRUE(g.load("scene01a"));
+  auto* ui = game::UIManager::Instance();
+  ASSERT_NE(ui->ShowPanel<game::SettingPanel>(), nullptr);
+  g.frames(45);
+  const RgbaImage setting = g.shoot("controls_setting");
+  const std::string sc = "PanelCanvas/SettingPanel/Form/Card";
+  const Rect settingCard = g.rectOf(sc);
+  const Rect settingBtn = g.rectOf(sc + "/controlsBtn");
+  EXPECT_TRUE(within(settingBtn, settingCard));
+  EXPECT_GT(brightPixels(setting, g.rectOf(sc + "/controlsBtn/Label"), 0.8f), 30);
+  for (const char* other : {"exitBtn", "logoutBtn", "musicCloseBtn", "soundCloseBtn", "closeBtn"})
+    EXPECT_TRUE(apart(settingBtn, g.rectOf(sc + "/" + other))) << other;
+  ui->DropPanel<game::SettingPanel>();
+  g.frames(2);
+
+  ASSERT_NE(ui->ShowPanel<game::PausePanel>(), nullptr);
+  g.frames(45);
+  const RgbaImage pause = g.shoot("controls_pause");
+  const std::string pc = "PanelCanvas/PausePanel/Form/Card";
+  const Rect pauseBtn = g.rectOf(pc + "/ControlsBtn");
+  EXPECT_TRUE(within(pauseBtn, g.rectOf(pc)));
+  EXPECT_GT(brightPixels(pause, g.rectOf(pc + "/ControlsBtn/Label"), 0.8f), 30);
+  for (const char* other : {"HomeBtn", "RestartBtn", "ResumeBtn"})
+    EXPECT_TRUE(apart(pauseBtn, g.rectOf(pc + "/" + other))) << other;
+  // The message's ink (not its box, which is wider than its text) stays off the button.
+  const Rect message = g.rectOf(pc + "/Message");
+  EXPECT_GT(brightPixels(pause, message, 0.8f), 30);
+  EXPECT_EQ(brightPixels(pause, Rect{pauseBtn.x, pauseBtn.top(), pauseBtn.width, 2.0f}, 0.8f), 0)
+      << "no text runs into the button's top edge";
+  if (HasFailure()) {
+    test::keepPicture(setting, "ControlsEntry_setting");
+    test::keepPicture(pause, "ControlsEntry_pause");
   }
 }
 
