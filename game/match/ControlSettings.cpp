@@ -115,8 +115,9 @@ void ControlSettings::stepValue(ControlValue v, int direction) {
 
 bool ControlSettings::Reserved(std::string_view key) {
   const std::string k = dl::toLower(key);
+  // Right shift stays the run action's second key whatever the first one is.
   return k.empty() || k == "escape" || k == "tab" || k == "up" || k == "down" || k == "left" ||
-         k == "right" || k.starts_with("mouse");
+         k == "right" || k == "right shift" || k.starts_with("mouse");
 }
 
 ControlSettings::Rebind ControlSettings::rebind(ControlBinding b, const std::string& key) {

@@ -49,7 +49,8 @@ struct ControlSettings {
     ControlBinding swapped = ControlBinding::Count;
   };
   // Keys the screen cannot give: those the desktop play keeps for itself (escape frees the
-  // pointer, tab and the right mouse button capture it, the arrow keys always walk) and the mouse.
+  // pointer, tab and the right mouse button capture it, the arrow keys always walk, right shift
+  // always runs) and the mouse.
   static bool Reserved(std::string_view key);
   // A key already used by another binding is swapped: that binding takes `b`'s old key.
   Rebind rebind(ControlBinding b, const std::string& key);

@@ -455,6 +455,11 @@ TEST_F(ControlsTest, StoredValuesOutOfRangeOrClashingAreBroughtBack) {
     EXPECT_FLOAT_EQ(ControlSettings::Read(w()).value(c.value), c.read) << c.key << " " << c.stored;
     prefs().deleteKey(c.key);
   }
+  for (const char* reserved :
+       {"escape", "tab", "up", "down", "left", "right", "right shift", "mouse left", ""})
+    EXPECT_TRUE(ControlSettings::Reserved(reserved)) << reserved;
+  for (const char* free : {"e", "space", "left shift", "w", "f11", "left ctrl"})
+    EXPECT_FALSE(ControlSettings::Reserved(free)) << free;
   // Two bindings on one key, a reserved key and an empty one: the later or bad ones go back.
   prefs().setString("ControlKeyJump", "w");
   prefs().setString("ControlKeyRun", "escape");
