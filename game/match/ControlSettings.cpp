@@ -157,10 +157,13 @@ ControlSettings ControlSettings::Read(dl::World& world) {
       for (int j = 0; j < i; ++j) taken = taken || s.keys[static_cast<std::size_t>(j)] == k;
       s.keys[at] = Reserved(k) || taken ? defaults().keys[at] : k;
     }
-    // A key restored to its default may now clash with a later stored one; keep the earlier.
+    // A key put back to its default may clash with another stored one (Forward saved as "space",
+    // then Jump's doubled "space" back to its default "space"): then every key goes back.
+    bool clash = false;
     for (int i = 0; i < kControlBindingCount; ++i)
       for (int j = i + 1; j < kControlBindingCount; ++j)
-        if (s.keys[index(i)] == s.keys[index(j)]) s.keys[index(j)] = defaults().keys[index(j)];
+        clash = clash || s.keys[index(i)] == s.keys[index(j)];
+    if (clash) s.keys = defaults().keys;
   }
   current() = s;
   return s;

@@ -469,6 +469,12 @@ TEST_F(ControlsTest, StoredValuesOutOfRangeOrClashingAreBroughtBack) {
   EXPECT_EQ(s.key(ControlBinding::Jump), "space");
   EXPECT_EQ(s.key(ControlBinding::Run), "left shift");
   EXPECT_EQ(s.key(ControlBinding::Fire), "f");
+  // Forward saved as Space and Jump on it too: Jump's default is Space as well, so every key
+  // goes back rather than leave two on one.
+  prefs().setString("ControlKeyForward", "space");
+  prefs().setString("ControlKeyJump", "space");
+  const ControlSettings back = ControlSettings::Read(w());
+  EXPECT_EQ(back.keys, ControlSettings{}.keys);
 }
 
 }  // namespace
