@@ -50,7 +50,7 @@ constexpr HintWords kTouch[kHints] = {
 };
 
 constexpr HintWords kKeyboardMouse[kHints] = {
-    {"W A S D: walk", "W A S D：移动"},
+    {"{move}: walk", "{move}：移动"},
     {"Move the mouse: look around", "移动鼠标：转动视角"},
     {"Left click or {fire}: attack", "鼠标左键或 {fire}：攻击"},
     {"{jump}: jump", "{jump}：跳跃"},
@@ -133,6 +133,15 @@ std::string MatchHints::line(dl::World& world, MatchHint h, HintControls control
   std::string s(chinese ? words.chinese : words.english);
   const auto* devices = world.service<dl::InputDevices>();
   const bool pad = controls == HintControls::Gamepad;
+  if (s.find("{move}") != std::string::npos) {
+    // The walking keys as the controls screen has set them (W A S D unless rebound).
+    // Said in the usual order: forward, left, back, right.
+    const std::array<std::string, 4> move =
+        devices ? devices->moveKeys() : std::array<std::string, 4>{"w", "s", "a", "d"};
+    std::string keys;
+    for (std::size_t k : {0u, 2u, 1u, 3u}) keys += (keys.empty() ? "" : " ") + keyName(move[k]);
+    replaceAll(s, "{move}", keys);
+  }
   if (s.find("{fire}") != std::string::npos)
     replaceAll(s, "{fire}", boundName(devices, dl::InputAction::Fire, controls, pad ? "RB" : "F"));
   if (s.find("{jump}") != std::string::npos)

@@ -195,6 +195,7 @@ TEST_F(MatchHintsTest, TheWordsFollowTheLastControlsAndTheBoundKeys) {
   devices->bindKey(dl::InputAction::Fire, "h");
   devices->clearBindings(dl::InputAction::Jump);
   devices->bindKey(dl::InputAction::Jump, "right ctrl");
+  devices->setMoveKeys({"i", "k", "j", "l"});  // forward, back, left, right
   struct Line {
     MatchHint hint;
     HintControls controls;
@@ -202,6 +203,8 @@ TEST_F(MatchHintsTest, TheWordsFollowTheLastControlsAndTheBoundKeys) {
     const char* want;
   };
   const Line lines[] = {
+      {MatchHint::Walk, HintControls::KeyboardMouse, false, "I J K L: walk"},
+      {MatchHint::Walk, HintControls::KeyboardMouse, true, "I J K L：移动"},
       {MatchHint::Attack, HintControls::KeyboardMouse, false, "Left click or H: attack"},
       {MatchHint::Jump, HintControls::KeyboardMouse, false, "Right Ctrl: jump"},
       {MatchHint::Jump, HintControls::KeyboardMouse, true, "Right Ctrl：跳跃"},
