@@ -31,7 +31,7 @@ class GamePanel : public BasePanel {
   // What the buttons show of the match's state: the fire button's colour is multiplied by
   // drawDimColor while the drawn gun would ignore a press (its draw), and the run button takes
   // runOnColor, with its ring runOnMark drawn, while running.
-  dl::Color drawDimColor{0.45f, 0.45f, 0.45f, 0.55f};
+  dl::Color drawDimColor{0.5f, 0.5f, 0.5f, 1.0f};
   dl::Color runOnColor{1.0f, 0.8f, 0.25f, 1.0f};
   dl::Image* runOnMark = nullptr;
 

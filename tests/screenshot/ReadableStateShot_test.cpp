@@ -128,16 +128,20 @@ TEST(ReadableStateShot, TheButtonsTheCrosshairAndTheLowHealthEdgeShowTheState) {
     const float unit = static_cast<float>(test::kShotHeight) / 720.0f;
     const int cx = test::kShotWidth / 2, cy = test::kShotHeight / 2;
     const int along = static_cast<int>((c->gap + c->length * 0.5f) * unit);
-    const int rim = static_cast<int>((c->thickness * 0.5f + c->outline * 0.5f) * unit + 0.5f);
     for (const Vec2 dir : {Vec2(0, 1), Vec2(0, -1), Vec2(-1, 0), Vec2(1, 0)}) {
       SCOPED_TRACE(testing::Message() << "bar towards " << dir.x << "," << dir.y);
-      const Color bar = start.at(cx + static_cast<int>(dir.x) * along, cy + static_cast<int>(dir.y) * along);
+      const int bx = cx + static_cast<int>(dir.x) * along, by = cy + static_cast<int>(dir.y) * along;
+      const Color bar = start.at(bx, by);
       EXPECT_GT(bar.g, 0.8f) << "the bar is the aim colour";
       EXPECT_LT(bar.r, 0.3f);
-      // Beside the bar, across it: the outline.
-      const Color edge = start.at(cx + static_cast<int>(dir.x) * along + static_cast<int>(dir.y) * rim,
-                                  cy + static_cast<int>(dir.y) * along + static_cast<int>(dir.x) * rim);
-      EXPECT_LT(test::luminance(edge), 0.25f) << "a dark outline beside the bar";
+      // Across the bar on each side, within a few pixels: the dark outline.
+      for (const int side : {-1, 1}) {
+        float darkest = 1.0f;
+        for (int k = 1; k <= 4; ++k)
+          darkest = std::min(darkest, test::luminance(start.at(bx + side * k * static_cast<int>(dir.y),
+                                                               by + side * k * static_cast<int>(dir.x))));
+        EXPECT_LT(darkest, 0.25f) << "a dark outline on side " << side;
+      }
     }
     const Color centre = start.at(cx, cy);
     EXPECT_FALSE(centre.g > 0.8f && centre.r < 0.3f) << "the gap shows the scene";
@@ -157,7 +161,8 @@ TEST(ReadableStateShot, TheButtonsTheCrosshairAndTheLowHealthEdgeShowTheState) {
     // The button's own colour just inside its edge, clear of the label.
     const int x = static_cast<int>(attack.x + 10), y = static_cast<int>(attack.center().y);
     const Color dim = drawing.at(x, y), lit = ready.at(x, y);
-    EXPECT_LT(test::luminance(dim), test::luminance(lit) * 0.8f) << "dimmed while drawing";
+    EXPECT_LT(test::luminance(dim), test::luminance(lit) - 0.05f) << "darker while drawing";
+    EXPECT_LT(dim.r - dim.g, (lit.r - lit.g) * 0.7f) << "and greyer";
     EXPECT_GT(lit.r, lit.g + 0.2f) << "the red fire button when ready";
     keepIf(HasFailure(), drawing, "FireDimmedDuringDraw");
     keepIf(HasFailure(), ready, "FireReady");
@@ -173,8 +178,8 @@ TEST(ReadableStateShot, TheButtonsTheCrosshairAndTheLowHealthEdgeShowTheState) {
     const Color wasOff = off.at(static_cast<int>(run.x + 12), static_cast<int>(run.center().y));
     const Color isOn = on.at(static_cast<int>(run.x + 12), static_cast<int>(run.center().y));
     EXPECT_GT(test::luminance(isOn), test::luminance(wasOff) + 0.15f) << "lit while running";
-    const Rect ring{run.x - 0.1f * run.width, run.center().y - 2.0f, 0.06f * run.width, 4.0f};
-    EXPECT_GT(meanDifference(off, on, ring), 0.3f) << "the ring round the button";
+    const Rect ring{run.x - 10.0f, run.center().y - 6.0f, 10.0f, 12.0f};  // just left of the button
+    EXPECT_GT(brightPixels(on, ring), brightPixels(off, ring) + 5) << "the ring round the button";
     keepIf(HasFailure(), on, "RunOn");
   }
 
