@@ -52,6 +52,7 @@ void Crosshair::onCreate() {
 }
 
 void Crosshair::layout() {
+  if (!fills_[0]) return;  // not made yet: onCreate lays it out
   const float centre = gap + length * 0.5f;
   const dl::Vec2 upright(thickness, length);
   const dl::Vec2 lying(length, thickness);
