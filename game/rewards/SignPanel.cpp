@@ -17,6 +17,7 @@
 #include "game/host/AdShow.h"
 #include "game/host/ClientIde.h"
 #include "game/host/ClientIdeSystem.h"
+#include "game/rewards/DayButton.h"
 #include "game/ui/MainPanel.h"
 #include "game/ui/PanelButtons.h"
 #include "game/ui/UIManager.h"
@@ -128,7 +129,21 @@ void SignPanel::ShowMarks() {
       setChild(*day, kSignedMark, false);
     }
     // An open day that is not today keeps the marks it has.
+
+    // The pending mark offers its make-up only on a missed day, not on one still to come.
+    std::vector<DayButton*> controls;
+    if (day->transform().childCount() > kPendingMark)
+      day->transform().child(kPendingMark)->object().getComponentsInChildren(controls, true);
+    for (DayButton* c : controls)
+      if (c->message == "BuSign") c->object().setActive(CanMakeUp(i));
   }
+}
+
+bool SignPanel::CanMakeUp(int day) const {
+  if (!isDay(day) || checkInRecords[day] == kSigned) return false;
+  const dl::PrefStore* store = prefs();
+  if (!store || store->getInt(kCountKey, 0) < 1) return false;  // the calendar has not started
+  return day < diffDay;
 }
 
 void SignPanel::WriteRecords(dl::PrefStore& store, const std::array<int, kDays>& records) {
@@ -176,9 +191,9 @@ void SignPanel::BuSign(int id) {
     dl::log::error("sign: no calendar day {} to make up", id);
     return;
   }
-  if (checkInRecords[signId] == kSigned) {
-    // A signed day has been paid; a video would pay it again.
-    dl::log::info("sign: day {} is already signed", id);
+  if (!CanMakeUp(signId)) {
+    // A signed day has been paid, and a video would pay it again; a day to come is not missed.
+    dl::log::info("sign: day {} cannot be made up", id);
     return;
   }
   dl::Ref<SignPanel> self(this);

@@ -50,6 +50,10 @@ class SignPanel : public BasePanel {
   // Pays and announces the coins of day index `today`.
   void GetReward(int today);
 
+  // Whether day index `day` may be made up: a day of the calendar before today (all of them once
+  // it is over) that is not signed. A day still to come is not missed, and a signed one is paid.
+  bool CanMakeUp(int day) const;
+
   // Coins of a day index in a table; outside 1 .. size - 1 the first entry.
   static int CoinsFor(const std::vector<int>& table, int day);
 

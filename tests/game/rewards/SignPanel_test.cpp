@@ -58,6 +58,15 @@ class SignPanelTest : public test::RewardFixture {
     }
     return out;
   }
+  // One letter a day: M where the make-up control is offered.
+  std::string makeUpsShown() {
+    std::string out;
+    for (int n = 1; n <= SignPanel::kDays; ++n) {
+      dl::Button* b = control(n, "Pending", "BuSignBtn");
+      out += b && b->object().activeInHierarchy() ? 'M' : '-';
+    }
+    return out;
+  }
   std::string records() {
     std::string out;
     for (int i = 0; i < SignPanel::kDays; ++i)
@@ -285,15 +294,39 @@ TEST_F(SignPanelTest, DayIndexesOutsideTheWeekTouchNoRecord) {
   EXPECT_EQ(records(), "2111111");
 }
 
-TEST_F(SignPanelTest, ASignedDayOffersNoMakeUp) {
+// Only a missed day is made up: a signed one was paid, and today and the days to come are not
+// missed (a video on the first day would otherwise pay the whole week at once).
+TEST_F(SignPanelTest, OnlyAMissedDayOffersAMakeUp) {
   menu();
-  firstSignIn();
-  day(3);
   SignPanel* p = open();
-  p->BuSign(1);
-  EXPECT_FALSE(has(sent(), "TestADShowVideo sign")) << "day 1 was paid";
+  EXPECT_EQ(makeUpsShown(), "-------") << "before the first sign-in nothing is missed";
+  p->BuSign(7);
+  EXPECT_FALSE(has(sent(), "TestADShowVideo sign"));
+
+  signOn(1);
+  sent();
+  day(3);
+  p = open();
+  EXPECT_EQ(marks(*p), "SPPTPPP");
+  EXPECT_EQ(makeUpsShown(), "-MM----");
+  for (const int id : {1, 4, 5, 7}) {
+    SCOPED_TRACE(id);
+    p->BuSign(id);
+    EXPECT_FALSE(has(sent(), "TestADShowVideo sign"));
+  }
   watched("sign");
   EXPECT_EQ(coins(), 200);
+  EXPECT_EQ(records(), "2111111");
+
+  // A make-up asked for, then the day signed another way before the answer: paid once.
+  makeUp(2);
+  p->checkInRecords[1] = SignPanel::kSigned;
+  watched("sign");
+  EXPECT_EQ(coins(), 200);
+
+  day(9);
+  p = open();
+  EXPECT_EQ(makeUpsShown(), "-MMMMMM") << "the calendar over: every unsigned day was missed";
 }
 
 TEST_F(SignPanelTest, AMakeUpWatchedAfterThePanelClosedIsStoredAndPaid) {
@@ -319,7 +352,7 @@ TEST_F(SignPanelTest, ARewardReachesTheFileWithItsDayInOneSave) {
   prefs().setInt("TarvexCoins", 500);
   prefs().save();
   BrawnManager::ResetInstance();
-  SignPanel* p = open();
+  open();
   signOn(1);
   EXPECT_EQ(bm().Coins(), 700);
   EXPECT_EQ(coins(), 700);
@@ -332,9 +365,9 @@ TEST_F(SignPanelTest, ARewardReachesTheFileWithItsDayInOneSave) {
     EXPECT_EQ(file.getString("checkDay"), "2026/12/22");
   }
   EXPECT_EQ(prefs().waitingWrites(), 0u);
-  day(1);
-  p = open();
-  p->BuSign(2);  // today's own day through a make-up: paid, not counted
+  day(2);
+  open();
+  makeUp(2);
   watched("sign");
   dl::PrefStore file(prefs().path());
   EXPECT_EQ(file.getInt("TarvexCoins"), 1100);
@@ -343,6 +376,8 @@ TEST_F(SignPanelTest, ARewardReachesTheFileWithItsDayInOneSave) {
 
 TEST_F(SignPanelTest, DayControlsCarryTheirDayNumbers) {
   menu();
+  firstSignIn();
+  day(9);
   SignPanel* p = open();
   for (int n = 1; n <= 7; ++n) {
     SCOPED_TRACE(n);
@@ -353,10 +388,11 @@ TEST_F(SignPanelTest, DayControlsCarryTheirDayNumbers) {
       EXPECT_EQ(o,
                 &p->checkInButtons[n - 1]->transform().child(std::string(mark) == "Today" ? 4 : 3)->object());
     }
-    // The make-up control of each pending day sends its number.
-    makeUp(n);
+    // The make-up control of each missed day sends its number.
     if (n >= 2) {
+      makeUp(n);
       EXPECT_EQ(p->signId, n - 1);
+      EXPECT_TRUE(has(sent(), "TestADShowVideo sign"));
     }
   }
 }
