@@ -256,9 +256,31 @@ TEST_F(SignPanelTest, AClockSetBeforeTheFirstDayMakesNoDayTodayAndRefusesTheSign
   EXPECT_EQ(marks(*p), "SPPPPPP") << "every unsigned day pending";
   p->Sign(1);
   EXPECT_TRUE(has(sent(), "ADShowAlert Signed in!"));
+  LanguageManager::mLanguage = Language::Chinese;
+  p->Sign(1);
+  EXPECT_TRUE(has(sent(), "ADShowAlert 今日已签到!"));
   EXPECT_EQ(coins(), 200);
   EXPECT_EQ(count(), 1);
   EXPECT_EQ(records(), "2111111");
+}
+
+// Today is worked out when the panel opens and after a sign-in: left open over midnight it keeps
+// the earlier day until then.
+TEST_F(SignPanelTest, APanelLeftOpenOverMidnightKeepsItsDay) {
+  menu();
+  day(0, "23:59:00");
+  SignPanel* p = open();
+  signOn(1);
+  sent();
+  day(1, "00:01:00");
+  p->Sign(2);
+  EXPECT_TRUE(has(sent(), "ADShowAlert Signed in!"));
+  EXPECT_EQ(coins(), 200);
+  EXPECT_EQ(marks(*p), "SPPPPPP");
+  p = open();
+  EXPECT_EQ(marks(*p), "STPPPPP");
+  signOn(2);
+  EXPECT_EQ(coins(), 600);
 }
 
 // A difference the calendar has no day for never indexes the records: a calendar made longer
