@@ -6,8 +6,8 @@
 #include "engine/ui/Button.h"
 #include "game/economy/BrawnManager.h"
 #include "game/host/AdShow.h"
-#include "game/host/ClientIde.h"
 #include "game/host/ClientIdeSystem.h"
+#include "game/rewards/VideoReward.h"
 #include "game/ui/MainPanel.h"
 #include "game/ui/PanelButtons.h"
 #include "game/ui/UIManager.h"
@@ -43,13 +43,12 @@ void BrawnPanel::HidePanel(std::function<void()> cellBack) {
 }
 
 void BrawnPanel::GetBrawn() {
-  ClientIdeSystem::Control(ClientIde::Video, kVideoTag, true,
-                           BoolHandler([brawns = rewardBrawns](bool watched) {
-                             if (watched)
-                               Grant(brawns);
-                             else
-                               AdShow::AdAlert("领取体力失败!", "Failed to collect brawns!");
-                           }));
+  RequestVideo(kVideoTag, BoolHandler([brawns = rewardBrawns](bool watched) {
+                 if (watched)
+                   Grant(brawns);
+                 else
+                   AdShow::AdAlert("领取体力失败!", "Failed to collect brawns!");
+               }));
 }
 
 void BrawnPanel::Grant(int brawns) {

@@ -15,9 +15,9 @@
 #include "game/economy/BrawnManager.h"
 #include "game/economy/PrefKeys.h"
 #include "game/host/AdShow.h"
-#include "game/host/ClientIde.h"
 #include "game/host/ClientIdeSystem.h"
 #include "game/rewards/DayButton.h"
+#include "game/rewards/VideoReward.h"
 #include "game/ui/MainPanel.h"
 #include "game/ui/PanelButtons.h"
 #include "game/ui/UIManager.h"
@@ -197,26 +197,24 @@ void SignPanel::BuSign(int id) {
     return;
   }
   dl::Ref<SignPanel> self(this);
-  ClientIdeSystem::Control(ClientIde::Video, kVideoTag, true,
-                           BoolHandler([self, day = signId, coins = dayCoins, w = &world()](bool watched) {
-                             if (!watched) {
-                               AdShow::AdAlert(
-                                   "观看完整视频才能补签成功!",
+  RequestVideo(kVideoTag, BoolHandler([self, day = signId, coins = dayCoins, w = &world()](bool watched) {
+                 if (!watched) {
+                   AdShow::AdAlert("观看完整视频才能补签成功!",
                                    "Only by watching the complete video can the endorsement be successful!");
-                               return;
-                             }
-                             SignPanel* p = self.get();
-                             if (!p) {
-                               MadeUp(*w, day, coins);
-                               return;
-                             }
-                             dl::PrefStore* store = p->prefs();
-                             if (!store || p->checkInRecords[day] == kSigned) return;
-                             p->checkInRecords[day] = kSigned;
-                             WriteRecords(*store, p->checkInRecords);
-                             p->GetReward(day);
-                             p->Refresh();
-                           }));
+                   return;
+                 }
+                 SignPanel* p = self.get();
+                 if (!p) {
+                   MadeUp(*w, day, coins);
+                   return;
+                 }
+                 dl::PrefStore* store = p->prefs();
+                 if (!store || p->checkInRecords[day] == kSigned) return;
+                 p->checkInRecords[day] = kSigned;
+                 WriteRecords(*store, p->checkInRecords);
+                 p->GetReward(day);
+                 p->Refresh();
+               }));
 }
 
 void SignPanel::MadeUp(dl::World& world, int day, std::vector<int> coins) {

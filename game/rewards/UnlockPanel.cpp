@@ -4,8 +4,8 @@
 #include "engine/ui/Button.h"
 #include "game/economy/BrawnManager.h"
 #include "game/host/AdShow.h"
-#include "game/host/ClientIde.h"
 #include "game/host/ClientIdeSystem.h"
+#include "game/rewards/VideoReward.h"
 #include "game/ui/LevelPanel.h"
 #include "game/ui/PanelButtons.h"
 #include "game/ui/UIManager.h"
@@ -40,12 +40,12 @@ void UnlockPanel::HidePanel(std::function<void()> cellBack) {
 }
 
 void UnlockPanel::UnLockLevel() {
-  ClientIdeSystem::Control(ClientIde::Video, kVideoTag, true, BoolHandler([](bool watched) {
-                             if (watched)
-                               Unlock();
-                             else
-                               AdShow::AdAlert("解锁关卡失败!", "Unlock level failed!");
-                           }));
+  RequestVideo(kVideoTag, BoolHandler([](bool watched) {
+                 if (watched)
+                   Unlock();
+                 else
+                   AdShow::AdAlert("解锁关卡失败!", "Unlock level failed!");
+               }));
 }
 
 void UnlockPanel::Unlock() {

@@ -1,7 +1,7 @@
 // The reward panels in a real window, in English and in Chinese: the stamina offer, the sign-in
-// calendar with its seven days in one row and today lit, and the level unlock offer, each card
-// centred and whole on a landscape screen with its buttons on it, and the titles drawn in the
-// device's language. A failing test leaves its pictures in DUSTLINE_SCREENSHOT_OUT.
+// calendar with its seven days in one row and today lit, the level unlock offer and the gift pack
+// with its picture, each card centred and whole on a landscape screen with its buttons on it, and
+// the titles drawn in the device's language. A failing test leaves its pictures in DUSTLINE_SCREENSHOT_OUT.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "engine/render/RgbaImage.h"
 #include "game/rewards/BrawnPanel.h"
+#include "game/rewards/PackPanel.h"
 #include "game/rewards/SignPanel.h"
 #include "game/rewards/UnlockPanel.h"
 #include "game/ui/UIManager.h"
@@ -35,6 +36,7 @@ struct PanelShot {
   Rect card, title;
   std::vector<Rect> buttons, labels;
   std::vector<Rect> days, todayGlow;
+  Rect item;  // the pack's picture
 };
 
 template <typename T>
@@ -52,6 +54,7 @@ PanelShot shoot(test::MatchWindow& g, const std::string& name, const std::vector
     s.buttons.push_back(g.rectOf(card + "/" + b));
     s.labels.push_back(g.rectOf(card + "/" + b + "/Label"));
   }
+  if (name == "PackPanel") s.item = g.rectOf(card + "/Item");
   if (name == "SignPanel") {
     for (int n = 1; n <= 7; ++n) {
       const std::string day = card + "/Days/Day" + std::to_string(n);
@@ -71,6 +74,7 @@ std::vector<PanelShot> panelsIn(const std::string& lang, const test::TempDir& da
   out.push_back(shoot<game::BrawnPanel>(g, "BrawnPanel", {"noBtn", "freeBtn"}));
   out.push_back(shoot<game::SignPanel>(g, "SignPanel", {"closeBtn"}));
   out.push_back(shoot<game::UnlockPanel>(g, "UnlockPanel", {"closeBtn", "unLockBtn"}));
+  out.push_back(shoot<game::PackPanel>(g, "PackPanel", {"closeBtn", "getPackBtn"}));
   return out;
 }
 
@@ -94,6 +98,10 @@ void check(const PanelShot& s) {
       EXPECT_NEAR(s.days[i].y, s.days[0].y, 0.5f) << i;
     }
   }
+  if (s.item.width > 0) {
+    EXPECT_TRUE(inside(s.item, s.card));
+    EXPECT_GT(brightPixels(s.picture, s.item, 0.55f), 100) << "the pack's picture is drawn";
+  }
   if (!s.todayGlow.empty()) {
     const Color lit = s.picture.at(static_cast<int>(s.todayGlow[0].center().x),
                                    static_cast<int>(s.todayGlow[0].center().y));
@@ -101,12 +109,12 @@ void check(const PanelShot& s) {
   }
 }
 
-TEST(RewardPanelsShot, StaminaCalendarAndUnlockPanelsInBothLanguages) {
+TEST(RewardPanelsShot, StaminaCalendarUnlockAndPackPanelsInBothLanguages) {
   test::TempDir data;
   const std::vector<PanelShot> en = panelsIn("en", data);
   const std::vector<PanelShot> zh = panelsIn("zh", data);
-  ASSERT_EQ(en.size(), 3u);
-  ASSERT_EQ(zh.size(), 3u);
+  ASSERT_EQ(en.size(), 4u);
+  ASSERT_EQ(zh.size(), 4u);
   for (const auto* shots : {&en, &zh})
     for (const PanelShot& s : *shots) check(s);
   for (std::size_t i = 0; i < en.size(); ++i) {
