@@ -13,6 +13,7 @@
 #include "game/host/ClientIdeSystem.h"
 #include "game/match/MinimapSetting.h"
 #include "game/rewards/PanelCommands.h"
+#include "game/shops/ShopCommands.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -23,6 +24,7 @@ void install(dl::World& world, dl::Console& console) {
   registerBotCommands(console, world);
   registerMinimapCommands(console, world);
   registerPanelCommands(console);
+  registerShopCommands(console);
   UIManager::UseWorld(&world);
   if (auto* bridge = world.service<dl::HostBridge>()) {
     bridge->setDefaultReceiver("ClientIdeMessage");

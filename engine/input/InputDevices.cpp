@@ -80,6 +80,18 @@ void InputDevices::clearBindings(int n) {
   }
 }
 
+const std::vector<std::string>& InputDevices::keysOf(int n) const {
+  static const std::vector<std::string> none;
+  const Action* a = slot(n);
+  return a ? a->keys : none;
+}
+
+const std::vector<GamepadButton>& InputDevices::buttonsOf(int n) const {
+  static const std::vector<GamepadButton> none;
+  const Action* a = slot(n);
+  return a ? a->buttons : none;
+}
+
 void InputDevices::pressAction(int n) {
   Action* a = slot(n);
   if (!a) return;

@@ -78,6 +78,11 @@ class InputDevices : public FrameSystem {
   void bindButton(InputAction a, GamepadButton button) { bindButton(actionNumber(a), button); }
   void clearBindings(InputAction a) { clearBindings(actionNumber(a)); }
   void defaultBindings();
+  // What an action is bound to now (empty for an unknown number).
+  const std::vector<std::string>& keysOf(int n) const;
+  const std::vector<GamepadButton>& buttonsOf(int n) const;
+  const std::vector<std::string>& keysOf(InputAction a) const { return keysOf(actionNumber(a)); }
+  const std::vector<GamepadButton>& buttonsOf(InputAction a) const { return buttonsOf(actionNumber(a)); }
 
   void input(World&) override;
 

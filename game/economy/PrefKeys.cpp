@@ -81,6 +81,9 @@ constexpr auto kTable = std::to_array<PrefKeyEntry>({
     intKey(kItemTrailer4),
     intKey(kItemTrailer5),
     intKey(kShowMinimap, kShowMinimapDefault, "added: the corner map, 1 shown, 0 hidden"),
+    intKey(kHintsDone, 0,
+           "added: the match hints done, one bit each (walk 1, look 2, attack 4, jump 8, weapon 16, grenade "
+           "32)"),
 });
 
 std::string numbered(std::string_view prefix, int index) {

@@ -64,6 +64,8 @@ inline constexpr std::string_view kItemTrailer7 = "ItemTrailer7";
 // Added to the game's own keys: the corner map's switch, 1 shown and 0 hidden.
 inline constexpr std::string_view kShowMinimap = "ShowMinimap";
 inline constexpr int kShowMinimapDefault = 1;
+// Added: the first-match hints already done, one bit per hint (MatchHints); 0 shows them all.
+inline constexpr std::string_view kHintsDone = "HintsDone";
 
 // The gun that is owned without a "Vantorq" entry.
 inline constexpr int kAlwaysOwnedGun = 0;
