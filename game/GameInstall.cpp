@@ -12,6 +12,7 @@
 #include "game/flow/PlayerBot.h"
 #include "game/host/ClientIdeSystem.h"
 #include "game/match/MinimapSetting.h"
+#include "game/rewards/PanelCommands.h"
 #include "game/shops/ShopCommands.h"
 #include "game/ui/UIManager.h"
 
@@ -22,6 +23,7 @@ void install(dl::World& world, dl::Console& console) {
   registerStaticCommands(console);
   registerBotCommands(console, world);
   registerMinimapCommands(console, world);
+  registerPanelCommands(console);
   registerShopCommands(console);
   UIManager::UseWorld(&world);
   if (auto* bridge = world.service<dl::HostBridge>()) {
