@@ -105,6 +105,21 @@ TEST_F(LuckyBagRainTest, ThePushOpensTheStartViewAndStopsTime) {
   EXPECT_EQ(p->rainAnime->time, 20);
 }
 
+TEST_F(LuckyBagRainTest, TheRainFallsOverTheMenuToo) {
+  enterMenu();
+  FDYPanel* p = open();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(w().time().timeScale, 0.0);
+  realSeconds(0.6);
+  ASSERT_EQ(m.run(std::string("tap ") + kStart), "");
+  realSeconds(1.0);
+  EXPECT_FALSE(p->rainAnime->buttons.empty());
+  realSeconds(19.5);
+  EXPECT_FALSE(panelLive("FDYPanel"));
+  EXPECT_EQ(w().time().timeScale, 1.0);
+  EXPECT_TRUE(panelLive("MainPanel")) << "the menu is still there under it";
+}
+
 TEST_F(LuckyBagRainTest, EitherStartButtonSwitchesToTheRainWithTheButtonSound) {
   for (const char* button : {kStart, kPicture}) {
     SCOPED_TRACE(button);

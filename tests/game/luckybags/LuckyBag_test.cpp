@@ -20,6 +20,7 @@
 #include "game/base/LanguageManager.h"
 #include "game/base/Tags.h"
 #include "game/economy/BrawnManager.h"
+#include "game/host/JPrivacyPolicy.h"
 #include "game/luckybags/FDPanel.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/luckybags/LuckyBagFixture.h"
@@ -261,6 +262,22 @@ TEST_F(LuckyBagTest, AFailedVideoPaysNothingAndShowsNoToast) {
   EXPECT_EQ(sent().find("ADShowAlert"), std::string::npos);
   EXPECT_FALSE(logged("获得道具"));
   EXPECT_EQ(w().time().timeScale, 1.0);
+}
+
+// Every match map and the menu hold the receiver of the pushes; the start screen does not.
+TEST_F(LuckyBagTest, EveryMatchSceneAndTheMenuTakeThePushes) {
+  const char* scenes[] = {"menu",     "scene01a", "scene02a", "scene03a", "scene01b",
+                          "scene02b", "scene03b", "scene04b", "scene05b", "scene06b"};
+  for (const char* scene : scenes) {
+    SCOPED_TRACE(scene);
+    w().loadScene(scene);
+    m.frames(2);
+    ASSERT_EQ(w().activeSceneName(), scene);
+    EXPECT_NE(w().findObjectOfType<JOperateFunction>(), nullptr);
+  }
+  w().loadScene("start");
+  m.frames(2);
+  EXPECT_EQ(w().findObjectOfType<JOperateFunction>(), nullptr);
 }
 
 TEST_F(LuckyBagTest, ThePushOpensThePanelOverTheMenuToo) {
