@@ -17,6 +17,7 @@
 #include "game/base/Tags.h"
 #include "game/luckybags/FDYPanel.h"
 #include "game/luckybags/RainAnime.h"
+#include "game/rewards/TipsPanel.h"
 #include "tests/game/luckybags/LuckyBagFixture.h"
 
 namespace game {
@@ -281,6 +282,9 @@ TEST_F(LuckyBagRainTest, TheRainVideoPaysOneSmallPrizeWhenWatchedAndNothingWhenN
       ASSERT_TRUE((dc == 0) != (ds == 0)) << dc << " " << ds;
       const bool small = dc ? (dc == 100 || dc == 200 || dc == 300) : (ds >= 1 && ds <= 3);
       EXPECT_TRUE(small) << dc << " coins, " << ds << " stamina";
+      TipsPanel* tips = panel<TipsPanel>("TipsPanel");
+      ASSERT_NE(tips, nullptr) << "the prize is shown";
+      EXPECT_EQ(tips->countText->text, std::to_string(dc ? dc : ds));
       closeNow("TipsPanel");
     } else {
       EXPECT_EQ(dc, 0);

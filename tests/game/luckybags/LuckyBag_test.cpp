@@ -22,6 +22,7 @@
 #include "game/economy/BrawnManager.h"
 #include "game/host/JPrivacyPolicy.h"
 #include "game/luckybags/FDPanel.h"
+#include "game/rewards/TipsPanel.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/luckybags/LuckyBagFixture.h"
 
@@ -237,6 +238,9 @@ TEST_F(LuckyBagTest, AWatchedVideoPaysExactlyOnePrizeOfTheFirstSixRows) {
     const int ds = store().Brawns() - stamina;
     ASSERT_TRUE((dc == 0) != (ds == 0)) << "one prize: coins " << dc << ", stamina " << ds;
     paid.insert(dc ? std::make_pair(1, dc) : std::make_pair(2, ds));
+    TipsPanel* tips = panel<TipsPanel>("TipsPanel");
+    ASSERT_NE(tips, nullptr) << "the prize is shown";
+    EXPECT_EQ(tips->countText->text, std::to_string(dc ? dc : ds));
     EXPECT_TRUE(logged(dc ? "奖励" + std::to_string(dc) + "金币" : "奖励" + std::to_string(ds) + "体力"));
     m.run("host reply callMsg \"Random props\"");
     m.frames(2);
