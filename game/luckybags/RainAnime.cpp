@@ -117,12 +117,15 @@ dl::SceneObject* RainAnime::InitBtn() {
   if (auto* button = bag->getComponent<dl::Button>()) {
     dl::Ref<RainAnime> self(this);
     button->onClick.addListener([self, bag] {
+      RainAnime* r = self.get();
+      if (!r) {
+        // A bag left over from a rain that is gone counts for nothing.
+        if (!bag->destroyRequested()) bag->world().destroy(*bag);
+        return;
+      }
       if (UIManager* m = UIManager::Instance())
         if (FDYPanel* panel = m->GetPanel<FDYPanel>()) panel->OnBtnClick();
-      if (RainAnime* r = self.get())
-        r->DieBtn(bag);
-      else if (!bag->destroyRequested())
-        bag->world().destroy(*bag);
+      r->DieBtn(bag);
     });
   }
   buttons.push_back(bag);

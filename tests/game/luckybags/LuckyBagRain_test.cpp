@@ -320,5 +320,26 @@ TEST_F(LuckyBagRainTest, TheCloseButtonComesAfterFiveSecondsAndTakesTheBagsAlong
   EXPECT_EQ(sent().find("ADShowVideo"), std::string::npos);
 }
 
+// A panel dropped without its close (as a scene's own panels are) leaves its bags falling; a
+// tap on one of them must not raise a fresh, hidden rain panel.
+TEST_F(LuckyBagRainTest, ABagLeftFromAGoneRainCountsForNothing) {
+  FDYPanel* p = open(3);
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(m.run(std::string("tap ") + kStart), "");
+  realSeconds(0.5);
+  ASSERT_FALSE(p->rainAnime->buttons.empty());
+  dl::Ref<dl::SceneObject> bag(p->rainAnime->buttons.front());
+  ui().DropPanel<FDYPanel>();
+  w().setTimeScale(1.0);
+  m.frames(1);
+  ASSERT_NE(bag.get(), nullptr) << "the bag is on the canvas, not in the panel";
+  dl::log::clearTail();
+  bag->getComponent<dl::Button>()->click();
+  m.frames(1);
+  EXPECT_EQ(bag.get(), nullptr);
+  EXPECT_EQ(ui().panelDic.count("FDYPanel"), 0u);
+  EXPECT_FALSE(logged("福袋雨:1"));
+}
+
 }  // namespace
 }  // namespace game
