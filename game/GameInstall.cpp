@@ -12,6 +12,7 @@
 #include "game/flow/PlayerBot.h"
 #include "game/host/ClientIdeSystem.h"
 #include "game/match/MinimapSetting.h"
+#include "game/shops/ShopCommands.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -21,6 +22,7 @@ void install(dl::World& world, dl::Console& console) {
   registerStaticCommands(console);
   registerBotCommands(console, world);
   registerMinimapCommands(console, world);
+  registerShopCommands(console);
   UIManager::UseWorld(&world);
   if (auto* bridge = world.service<dl::HostBridge>()) {
     bridge->setDefaultReceiver("ClientIdeMessage");

@@ -6,9 +6,11 @@
 #include "game/match/CNMouseLook.h"
 #include "game/match/DeActive.h"
 #include "game/match/GameButton.h"
+#include "game/match/HandedControl.h"
 #include "game/match/HitMarker.h"
 #include "game/match/HurtFeedback.h"
 #include "game/match/Item.h"
+#include "game/match/MatchControls.h"
 #include "game/match/MinimapSetting.h"
 #include "game/match/ObjectPooler.h"
 #include "game/match/PlayerControl.h"
@@ -38,6 +40,8 @@ void registerMatchTypes() {
   HitMarker::staticType();
   HurtFeedback::staticType();
   MinimapSetting::staticType();
+  HandedControl::staticType();
+  MatchControls::staticType();
 }
 
 }  // namespace game

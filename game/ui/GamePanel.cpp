@@ -84,6 +84,7 @@ void GamePanel::PauseTap() {
 }
 
 void GamePanel::AttackTap() {
+  ++attacks;
   AdShow::AdInGame();
   // The match scene's switchboard sits above the panels; a named message reaches it.
   if (dl::SceneObject* scene = world().find("GameScene"))

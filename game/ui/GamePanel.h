@@ -1,6 +1,7 @@
 #pragma once
 // The in-match overlay of the panel layer: pause, attack, change weapon, jump and a run toggle
 // (settings will open its panel).
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -31,6 +32,9 @@ class GamePanel : public BasePanel {
   void ShowPanel() override;
   void HidePanel(std::function<void()> cellBack) override;
   void ChangeGunId();
+
+  // Attacks asked for through this overlay (taps, clicks, keys): what the match hints watch.
+  std::uint32_t attacks = 0;
 
   // What each button does; keyboard, mouse and gamepad play call the same.
   void PauseTap();
