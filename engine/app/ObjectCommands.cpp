@@ -69,6 +69,18 @@ CommandResult activate(World& world, CommandCall& c) {
   return CommandResult::success();
 }
 
+// A named message to the components of one object, as a game object would send it: scripts and
+// benchmarks use it to run a step the game has no button for (a spawner's level-up).
+CommandResult send(World& world, CommandCall& c) {
+  if (c.argc() != 2 && c.argc() != 3) return c.usageError();
+  SceneObject* o = world.findByPath(c.arg(0), true);
+  if (!o) return CommandResult::failure("no object at '" + c.arg(0) + "'");
+  const MessageArg arg = c.argc() == 3 ? MessageArg(c.arg(2)) : MessageArg{};
+  if (!world.sendMessage(*o, c.arg(1), arg))
+    return CommandResult::failure("no component of '" + c.arg(0) + "' takes " + c.arg(1));
+  return CommandResult::success();
+}
+
 }  // namespace
 
 void registerObjectCommands(Console& console, World& world) {
@@ -81,6 +93,9 @@ void registerObjectCommands(Console& console, World& world) {
                      [&world](CommandCall& c) { return text(world, c); });
   console.addCommand("activate", "activate PATH on|off", "activate or deactivate the object at PATH",
                      [&world](CommandCall& c) { return activate(world, c); });
+  console.addCommand("send", "send PATH MESSAGE [TEXT]",
+                     "send a named message (with a text argument) to the object at PATH",
+                     [&world](CommandCall& c) { return send(world, c); });
   console.addCommand("find", "find PATH", "print active, inactive or missing for an object path",
                      [&world](CommandCall& c) { return find(world, c); });
 }

@@ -29,9 +29,15 @@ class Pooler : public Behaviour {
   DL_COMPONENT(Pooler)
  public:
   std::vector<Entry> itemsToPool;
+  int grown = 0;
+  std::string said;
+  void grow() { ++grown; }
+  void say(const std::string& text) { said = text; }
 };
 DL_REGISTER_COMPONENT(Pooler, Behaviour) {
   t.field("itemsToPool", &Pooler::itemsToPool);
+  t.message("grow", &Pooler::grow);
+  t.message("say", &Pooler::say);
 }
 
 class FieldCommandsTest : public ::testing::Test {
@@ -157,6 +163,21 @@ TEST_F(FieldCommandsTest, ActivateSwitchesAnObjectAndFindSeesIt) {
   EXPECT_EQ(out("activate Nowhere on"), "error: no object at 'Nowhere'");
   EXPECT_EQ(out("activate Marker maybe"), "error: activate: expected on or off, got 'maybe'");
   EXPECT_EQ(out("find Marker"), "active\n") << "a refused word changes nothing";
+}
+
+TEST_F(FieldCommandsTest, SendCallsANamedMessageWithOrWithoutItsText) {
+  const auto out = [&](const std::string& line) {
+    CommandResult r = console.execute(line);
+    return r.ok ? r.output : "error: " + r.error;
+  };
+  EXPECT_EQ(out("send Pool grow"), "");
+  EXPECT_EQ(out("send Pool grow"), "");
+  EXPECT_EQ(pool->grown, 2);
+  EXPECT_EQ(out("send Pool say \"two words\""), "");
+  EXPECT_EQ(pool->said, "two words");
+  EXPECT_EQ(out("send Nowhere grow"), "error: no object at 'Nowhere'");
+  EXPECT_EQ(out("send Marker grow"), "error: no component of 'Marker' takes grow");
+  EXPECT_EQ(pool->grown, 2);
 }
 
 }  // namespace
