@@ -11,6 +11,7 @@
 #include "game/economy/PrefKeys.h"
 #include "game/flow/PlayerBot.h"
 #include "game/host/ClientIdeSystem.h"
+#include "game/lottery/LotteryCommands.h"
 #include "game/match/MinimapSetting.h"
 #include "game/ui/UIManager.h"
 
@@ -21,6 +22,7 @@ void install(dl::World& world, dl::Console& console) {
   registerStaticCommands(console);
   registerBotCommands(console, world);
   registerMinimapCommands(console, world);
+  registerLotteryCommands(console);
   UIManager::UseWorld(&world);
   if (auto* bridge = world.service<dl::HostBridge>()) {
     bridge->setDefaultReceiver("ClientIdeMessage");
