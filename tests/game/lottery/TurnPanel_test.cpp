@@ -116,9 +116,11 @@ TEST_F(TurnPanelTest, SecondCoinSpinLocksAgainForItsWholeRun) {
   collect();
   ASSERT_TRUE(unlocked(*p));
   const int coinsBefore = bm().Coins();
+  const float z0 = wheelAngle(*p);
   p->coinDrawBtn->click();
   m.frames(1);
   EXPECT_EQ(bm().Coins(), coinsBefore - 500);
+  const int second = p->dwId;
   for (const double at : {0.1, 1.9, 1.9}) {
     EXPECT_TRUE(locked(*p)) << "during the spin";
     m.seconds(at);
@@ -126,6 +128,11 @@ TEST_F(TurnPanelTest, SecondCoinSpinLocksAgainForItsWholeRun) {
   m.seconds(0.2);
   ASSERT_NE(tips(), nullptr);
   EXPECT_TRUE(locked(*p)) << "until the prize is collected";
+  // From a wheel already turned, the start angle is part of the turn: it still rests on the slot.
+  EXPECT_NEAR(angleOff(wheelAngle(*p), 45.0f * static_cast<float>(second - 1)), 0.0f, 0.05f);
+  const float a = -p->Turned();
+  const float rest = 360.0f - 45.0f * static_cast<float>(second - 1) + z0;
+  EXPECT_TRUE(std::fabs(a - (4 * 360 + rest)) < 0.05f || std::fabs(a - (5 * 360 + rest)) < 0.05f) << a;
   collect();
   EXPECT_TRUE(unlocked(*p));
 }
