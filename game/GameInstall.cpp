@@ -13,6 +13,7 @@
 #include "game/host/ClientIdeSystem.h"
 #include "game/lottery/LotteryCommands.h"
 #include "game/match/MinimapSetting.h"
+#include "game/shops/ShopCommands.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -22,6 +23,7 @@ void install(dl::World& world, dl::Console& console) {
   registerStaticCommands(console);
   registerBotCommands(console, world);
   registerMinimapCommands(console, world);
+  registerShopCommands(console);
   registerLotteryCommands(console);
   UIManager::UseWorld(&world);
   if (auto* bridge = world.service<dl::HostBridge>()) {

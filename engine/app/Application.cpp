@@ -12,8 +12,10 @@
 #include "engine/app/BenchCameraPath.h"
 #include "engine/app/ContentDirs.h"
 #include "engine/app/DataDir.h"
+#include "engine/app/DemoNotice.h"
 #include "engine/app/DesktopHost.h"
 #include "engine/app/EngineCommands.h"
+#include "engine/app/FpsOverlay.h"
 #include "engine/app/FrameTimes.h"
 #include "engine/app/HostOverlay.h"
 #include "engine/app/SceneWorldSetup.h"
@@ -80,6 +82,7 @@ struct Application::Services {
   // The window's host: answers from local files and draws its overlay (gone before the bridge).
   std::unique_ptr<DesktopHost> desktopHost;
   std::unique_ptr<HostOverlay> overlay;
+  std::unique_ptr<FpsOverlay> fps;
   std::unique_ptr<Renderer> renderer;
   std::unique_ptr<BenchCameraPath> benchPath;  // holds the renderer: goes before it
   FrameTimes frameTimes;
@@ -195,6 +198,8 @@ Application::Application(Options options) : options_(std::move(options)), s_(std
     s_->host->setTransport(&s_->scriptedHost);
   }
   registerHostCommands(s_->console, *s_->host);
+  s_->fps = std::make_unique<FpsOverlay>(w);
+  s_->fps->registerCommands(s_->console);
   registerInputCommands(s_->console, w);
   s_->sceneSetup->registerCommands(s_->console);
   s_->console.addCommand("screenshot", "screenshot FILE", "save a PNG of the next drawn frame",
@@ -366,6 +371,12 @@ int Application::runDemo() {
   std::printf("demo: %lld frames, %.1f s of game time, %zu live behaviours\n",
               static_cast<long long>(w.time().frameCount), w.time().time, w.liveBehaviourCount());
   std::printf("demo: scenes %s\n", chain.c_str());
+  DemoSurroundings where;
+  where.display = std::getenv("DISPLAY");
+  where.waylandDisplay = std::getenv("WAYLAND_DISPLAY");
+  if (!options_.headless) where.windowError = s_->window.lastError();
+  where.playCommand = playCommandFor(executableDir());
+  std::fputs(demoNotice(where).c_str(), stdout);
   return code;
 }
 

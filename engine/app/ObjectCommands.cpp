@@ -3,6 +3,7 @@
 
 #include "engine/app/EngineCommands.h"
 #include "engine/console/Console.h"
+#include "engine/console/ValueText.h"
 #include "engine/core/World.h"
 #include "engine/data/FieldText.h"
 #include "engine/ui/Text.h"
@@ -58,6 +59,16 @@ CommandResult find(World& world, CommandCall& c) {
   return CommandResult::success();
 }
 
+CommandResult activate(World& world, CommandCall& c) {
+  if (c.argc() != 2) return c.usageError();
+  SceneObject* o = world.findByPath(c.arg(0), true);
+  if (!o) return CommandResult::failure("no object at '" + c.arg(0) + "'");
+  const std::optional<bool> on = parseBool(c.arg(1));
+  if (!on) return CommandResult::failure("activate: expected on or off, got '" + c.arg(1) + "'");
+  o->setActive(*on);
+  return CommandResult::success();
+}
+
 }  // namespace
 
 void registerObjectCommands(Console& console, World& world) {
@@ -68,6 +79,8 @@ void registerObjectCommands(Console& console, World& world) {
                      [&world](CommandCall& c) { return setField(world, c); });
   console.addCommand("text", "text PATH", "print the content of a UI text",
                      [&world](CommandCall& c) { return text(world, c); });
+  console.addCommand("activate", "activate PATH on|off", "activate or deactivate the object at PATH",
+                     [&world](CommandCall& c) { return activate(world, c); });
   console.addCommand("find", "find PATH", "print active, inactive or missing for an object path",
                      [&world](CommandCall& c) { return find(world, c); });
 }

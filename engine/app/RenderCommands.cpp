@@ -2,13 +2,16 @@
 // cvars kept in the preference store, the reference-path debug switch, and the window
 // benchmark's `frame_times` and `bench_path`.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "engine/app/BenchCameraPath.h"
 #include "engine/app/EngineCommands.h"
 #include "engine/app/FrameTimes.h"
 #include "engine/console/Console.h"
+#include "engine/console/ValueText.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Renderer.h"
@@ -100,6 +103,32 @@ void registerRenderCommands(Console& console, Renderer& renderer, Window* window
                        c.print(summaryLine(times.summary()) + scaleText);
                        return CommandResult::success();
                      });
+  Cvar ui = Cvar::makeBool("r_ui", true, "debug: draw the overlay (every canvas) over the 3D view");
+  ui.onChange([&renderer](const Cvar& c) { renderer.setDrawUi(c.getBool()); });
+  console.addCvar(std::move(ui));
+  Cvar fog = Cvar::makeBool("r_fog", true, "debug: draw the scenes' fog (off stays off across scene loads)");
+  fog.onChange([&renderer](const Cvar& c) { renderer.setFogEnabled(c.getBool()); });
+  console.addCvar(std::move(fog));
+  console.addCommand("camera_pose", "camera_pose X Y Z PITCH YAW | off",
+                     "hold the main camera at a pose (metres; degrees, pitch down positive) until off",
+                     [&renderer](CommandCall& c) {
+                       if (c.argc() == 1 && c.arg(0) == "off") {
+                         renderer.clearCameraPose();
+                         return CommandResult::success();
+                       }
+                       if (c.argc() != 5) return c.usageError();
+                       float v[5];
+                       for (int i = 0; i < 5; ++i) {
+                         const std::optional<float> d = parseFloat(c.arg(i));
+                         if (!d || !std::isfinite(*d))
+                           return CommandResult::failure("camera_pose: '" + c.arg(i) + "' is not a number");
+                         v[i] = *d;
+                       }
+                       renderer.setCameraPose(Vec3(v[0], v[1], v[2]),
+                                              fromEulerDegrees(Vec3(v[3], v[4], 0.0f)));
+                       return CommandResult::success();
+                     });
+
   console.addCommand("bench_path", "bench_path FRAMES | stop",
                      "move the main camera round a fixed lap of the map, FRAMES frames a lap",
                      [&path](CommandCall& c) {

@@ -89,6 +89,16 @@ void flushRepeats(State& s) {
 }  // namespace
 
 void write(Level level, std::string_view line) {
+  // A line quoting outside input (a host reply, a file) keeps its start only: one reply must not
+  // write megabytes into the log that shares its disk with the saves.
+  std::string shortened;
+  if (line.size() > kMaxLineBytes) {
+    std::size_t cut = kMaxLineBytes;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+      --cut;  // whole UTF-8 characters
+    shortened = fmt::format("{}... ({} bytes in all)", line.substr(0, cut), line.size());
+    line = shortened;
+  }
   State& s = state();
   if (s.ring.size() == kTailCapacity) s.ring.pop_front();
   s.ring.emplace_back(line);

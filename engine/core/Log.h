@@ -13,6 +13,8 @@ namespace dl::log {
 
 enum class Level { Debug, Info, Warn, Error };
 
+// Lines longer than this are cut (at a character boundary) and say how long they were.
+inline constexpr std::size_t kMaxLineBytes = 2048;
 void write(Level level, std::string_view line);
 
 template <typename... Args>

@@ -132,6 +132,7 @@ void Input::beginFrame() {
     }
   }
   for (KeyState& k : keys_) k.edge.down = k.edge.up = false;
+  firstKeyDown_.clear();
   for (Edge& b : buttons_) b.down = b.up = false;
   mouseDelta_ = Vec2(0.0f);
   wheel_ = 0.0f;
@@ -184,7 +185,9 @@ void Input::keyEvent(const KeyInput& k) {
     keys_.push_back(std::move(fresh));
     state = &keys_.back();
   }
+  const bool wasHeld = state->edge.held;
   press(state->edge, k.down);
+  if (k.down && !wasHeld && firstKeyDown_.empty()) firstKeyDown_ = state->name;
 }
 
 void Input::input(World& world) {

@@ -47,6 +47,9 @@ class Input : public FrameSystem {
   bool keyDown(std::string_view name) const;
   bool keyUp(std::string_view name) const;
   bool anyKey() const;
+  // The first key that went down this frame, in the order the events came ("" for none): what a
+  // key-rebinding screen waits for.
+  const std::string& firstKeyDown() const { return firstKeyDown_; }
 
   float gamepadAxis(GamepadAxis axis) const;
   bool gamepadButton(GamepadButton button) const;
@@ -92,6 +95,7 @@ class Input : public FrameSystem {
   Vec2 mousePosition_{0.0f};
   Vec2 mouseDelta_{0.0f};
   float wheel_ = 0.0f;
+  std::string firstKeyDown_;
   bool quit_ = false;
 };
 

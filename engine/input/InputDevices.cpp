@@ -43,6 +43,7 @@ Joystick* InputDevices::lookPad() const {
 
 void InputDevices::defaultBindings() {
   for (int n = 1; n < kMaxActions; ++n) clearBindings(n);
+  moveKeys_ = {"w", "s", "a", "d"};
   const auto bind = [&](InputAction a, std::vector<std::string> keys, GamepadButton button) {
     for (auto& k : keys) bindKey(a, std::move(k));
     bindButton(a, button);
@@ -73,11 +74,37 @@ void InputDevices::bindButton(int n, GamepadButton button) {
   if (Action* a = slot(n)) a->buttons.push_back(button);
 }
 
+void InputDevices::setPrimaryKey(int n, std::string key) {
+  Action* a = slot(n);
+  if (!a) return;
+  if (a->keys.empty())
+    a->keys.push_back(std::move(key));
+  else
+    a->keys.front() = std::move(key);
+}
+
+std::string InputDevices::primaryKey(int n) const {
+  const Action* a = slot(n);
+  return a && !a->keys.empty() ? a->keys.front() : std::string();
+}
+
 void InputDevices::clearBindings(int n) {
   if (Action* a = slot(n)) {
     a->keys.clear();
     a->buttons.clear();
   }
+}
+
+const std::vector<std::string>& InputDevices::keysOf(int n) const {
+  static const std::vector<std::string> none;
+  const Action* a = slot(n);
+  return a ? a->keys : none;
+}
+
+const std::vector<GamepadButton>& InputDevices::buttonsOf(int n) const {
+  static const std::vector<GamepadButton> none;
+  const Action* a = slot(n);
+  return a ? a->buttons : none;
 }
 
 void InputDevices::pressAction(int n) {
@@ -113,9 +140,9 @@ Vec2 InputDevices::stick(Vec2 v) const {
 }
 
 Vec2 InputDevices::keyDirection() const {
-  const auto on = [&](const char* a, const char* b) { return input_.key(a) || input_.key(b); };
-  const float x = (on("d", "right") ? 1.0f : 0.0f) - (on("a", "left") ? 1.0f : 0.0f);
-  const float y = (on("w", "up") ? 1.0f : 0.0f) - (on("s", "down") ? 1.0f : 0.0f);
+  const auto on = [&](const std::string& a, const char* b) { return input_.key(a) || input_.key(b); };
+  const float x = (on(moveKeys_[3], "right") ? 1.0f : 0.0f) - (on(moveKeys_[2], "left") ? 1.0f : 0.0f);
+  const float y = (on(moveKeys_[0], "up") ? 1.0f : 0.0f) - (on(moveKeys_[1], "down") ? 1.0f : 0.0f);
   return limitLength({x, y});
 }
 

@@ -78,6 +78,19 @@ class InputDevices : public FrameSystem {
   void bindButton(InputAction a, GamepadButton button) { bindButton(actionNumber(a), button); }
   void clearBindings(InputAction a) { clearBindings(actionNumber(a)); }
   void defaultBindings();
+  // What an action is bound to now (empty for an unknown number).
+  const std::vector<std::string>& keysOf(int n) const;
+  const std::vector<GamepadButton>& buttonsOf(int n) const;
+  const std::vector<std::string>& keysOf(InputAction a) const { return keysOf(actionNumber(a)); }
+  const std::vector<GamepadButton>& buttonsOf(InputAction a) const { return buttonsOf(actionNumber(a)); }
+  // Puts `key` first among the action's keys, in place of the key that was first; its other keys
+  // and its buttons stay (a settings screen's rebinding).
+  void setPrimaryKey(int n, std::string key);
+  void setPrimaryKey(InputAction a, std::string key) { setPrimaryKey(actionNumber(a), std::move(key)); }
+  std::string primaryKey(int n) const;
+  // The walking keys besides the arrow keys: forward, back, left, right (default w s a d).
+  void setMoveKeys(std::array<std::string, 4> keys) { moveKeys_ = std::move(keys); }
+  const std::array<std::string, 4>& moveKeys() const { return moveKeys_; }
 
   void input(World&) override;
 
@@ -102,6 +115,7 @@ class InputDevices : public FrameSystem {
   Ref<Joystick> movementPad_;
   Ref<Joystick> lookPad_;
   InputDevice active_ = InputDevice::Keyboard;
+  std::array<std::string, 4> moveKeys_{"w", "s", "a", "d"};
 };
 
 }  // namespace dl

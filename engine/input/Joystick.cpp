@@ -16,6 +16,7 @@ DL_REGISTER_COMPONENT(Joystick, TouchControl) {
   t.field("handle", &Joystick::handle);
   t.field("deadZone", &Joystick::deadZone);
   t.field("handleRange", &Joystick::handleRange);
+  t.field("rescaleDeadZone", &Joystick::rescaleDeadZone);
 }
 
 namespace {
@@ -62,7 +63,10 @@ void Joystick::follow(Vec2 p) {
     }
     raw /= len;
   }
-  axes_ = glm::length(raw) < deadZone ? Vec2(0.0f) : raw;
+  if (rescaleDeadZone)
+    axes_ = deadZoneRescaled(raw, deadZone);
+  else
+    axes_ = glm::length(raw) < deadZone ? Vec2(0.0f) : raw;
   if (!holding_) showHandle(raw * radius);
 }
 

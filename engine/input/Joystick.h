@@ -10,6 +10,7 @@
 // The handle (anchored at the background's centre) shows the offset, out to handleRange
 // radii. A stick whose role is Movement or Look feeds InputDevices. hold() sets the axes
 // from code (console scenarios) until releaseHold().
+#include "engine/input/DeadZone.h"
 #include "engine/input/TouchControl.h"
 #include "engine/ui/PointerHandler.h"
 
@@ -29,7 +30,10 @@ class Joystick : public TouchControl, public PointerHandler {
   Role role = Role::None;
   RectTransform* background = nullptr;  // none: this element is the stick
   RectTransform* handle = nullptr;
-  float deadZone = 0.1f;     // fraction of the radius
+  float deadZone = 0.1f;  // fraction of the radius
+  // Past the dead zone the axes start from 0 and reach 1 at the rim (engine/input/DeadZone.h)
+  // instead of jumping to the zone's edge.
+  bool rescaleDeadZone = false;
   float handleRange = 1.0f;  // radii
 
   float horizontal() const { return value().x; }

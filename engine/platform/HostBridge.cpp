@@ -61,8 +61,7 @@ void HostBridge::deliver(World& world) {
   delivering_.clear();
 }
 
-void ScriptedHost::send(const std::string& command, const std::string& argument) {
-  log::debug("host <- {} {}", command, argument);
-}
+// The game's facade already logs every request once; the bridge keeps it for `host sent`.
+void ScriptedHost::send(const std::string& /*command*/, const std::string& /*argument*/) {}
 
 }  // namespace dl

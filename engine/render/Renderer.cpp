@@ -95,6 +95,15 @@ void Renderer::adoptLiveComponents() {
 
 void Renderer::applySceneSettings(const Scene& scene) {
   settings_ = RenderSettings::fromSceneSettings(scene.settings(), "scene '" + scene.name() + "'");
+  sceneFog_ = settings_.fogMode;
+  if (!fogEnabled_) settings_.fogMode = FogMode::None;
+}
+
+void Renderer::setFogEnabled(bool on) {
+  if (on == fogEnabled_) return;
+  if (!on) sceneFog_ = settings_.fogMode;
+  settings_.fogMode = on ? sceneFog_ : FogMode::None;
+  fogEnabled_ = on;
 }
 
 void Renderer::sceneLoaded(World&, Scene& scene) {
@@ -160,7 +169,7 @@ void Renderer::drawFrame() {
   in.meshes = &meshes_;
   in.settings = &settings_;
   in.lines = lines_;
-  in.ui = ui_;
+  in.ui = drawUi_ ? ui_ : nullptr;
   if (window_ && window_->isOpen()) {
     in.width = window_->screen().width;
     in.height = window_->screen().height;

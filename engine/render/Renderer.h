@@ -80,6 +80,13 @@ class Renderer : public FrameSystem {
   // through a map, whatever the player does); clearCameraPose hands it back to the game.
   void setCameraPose(const Vec3& position, const Quat& rotation);
   void clearCameraPose() { poseOverride_ = false; }
+  bool cameraPosed() const { return poseOverride_; }
+  // Picture switches for map shots: the overlay (every UI quad) and the scene's fog can be left
+  // out of the frame; the fog stays out across scene loads until switched back.
+  void setDrawUi(bool on) { drawUi_ = on; }
+  bool drawUi() const { return drawUi_; }
+  void setFogEnabled(bool on);
+  bool fogEnabled() const { return fogEnabled_; }
   // Real seconds the last drawFrame took: building the packet and handing it to the driver.
   double lastDrawSeconds() const { return lastDrawSeconds_; }
 
@@ -125,6 +132,9 @@ class Renderer : public FrameSystem {
   std::int64_t lastFrameNs_ = 0;  // steady clock at the last drawn frame (automatic scale)
   bool referencePath_ = false;
   bool poseOverride_ = false;
+  bool drawUi_ = true;
+  bool fogEnabled_ = true;
+  FogMode sceneFog_ = FogMode::Linear;  // the scene's own fog while it is switched off
   Vec3 posePosition_{0.0f};
   Quat poseRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   double lastDrawSeconds_ = 0.0;

@@ -95,8 +95,20 @@ void Text::buildQuads(const UiElement& e, UiBuildContext& context, UiQuadList& o
     place(font, e.rect, e.scale);
     // The atlas shape from before placing: if placing grew the atlas, the glyphs placed before
     // the growth are stale, and the next build (the system rebuilds at once) places again.
-    made_ = {text,      &font, shape,       e.rect,  e.scale,        fontSize,
-             alignment, wrap,  lineSpacing, bestFit, bestFitMinSize, bestFitMaxSize};
+    // Member by member: the text is copied into the storage it already has, so a label whose
+    // text changes every few frames (a frame-rate read-out) does not allocate once it has grown.
+    made_.text.assign(text);
+    made_.font = &font;
+    made_.atlasShape = shape;
+    made_.rect = e.rect;
+    made_.scale = e.scale;
+    made_.fontSize = fontSize;
+    made_.alignment = alignment;
+    made_.wrap = wrap;
+    made_.lineSpacing = lineSpacing;
+    made_.bestFit = bestFit;
+    made_.bestFitMinSize = bestFitMinSize;
+    made_.bestFitMaxSize = bestFitMaxSize;
   }
   const Color c = drawColor(e.alpha);
   if (placed_.empty() || c.a <= 0.0f) return;

@@ -97,6 +97,14 @@ void BrawnManager::DelCoins(int n) {
   SetCoins(Coins() - n);
 }
 
+void BrawnManager::DelCoins(int price, const std::string& key, int value) {
+  const int balance = Coins() - price;
+  store().setInt(CoinsPPName, balance);
+  store().setInt(key, value);
+  store().save();
+  coins = balance;
+}
+
 int BrawnManager::Brawns() {
   if (brawns == -1) brawns = store().getInt(BrawnsPPName, 0);
   return brawns;

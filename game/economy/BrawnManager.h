@@ -47,6 +47,9 @@ class BrawnManager {
   // Neither checks the result: callers compare Coins() before DelCoins.
   void AddCoins(int n);
   void DelCoins(int n);
+  // A purchase: the balance less `price` and `key` = `value` reach the store in one save, so a
+  // process that dies mid-purchase keeps either both or neither.
+  void DelCoins(int price, const std::string& key, int value);
 
   int Brawns();
   void SetBrawns(int value);

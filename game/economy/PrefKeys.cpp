@@ -16,8 +16,14 @@ constexpr PrefKeyEntry intKey(std::string_view name, int def = 0, std::string_vi
 constexpr PrefKeyEntry floatKey(std::string_view name, float def) {
   return {.name = name, .type = Type::Float, .floatDefault = def};
 }
-constexpr PrefKeyEntry stringKey(std::string_view name) {
-  return {.name = name, .type = Type::String};
+constexpr PrefKeyEntry stringKey(std::string_view name, std::string_view def = {}) {
+  return {.name = name, .type = Type::String, .stringDefault = def};
+}
+constexpr PrefKeyEntry addedFloat(std::string_view name, float def, std::string_view note) {
+  return {.name = name, .type = Type::Float, .floatDefault = def, .note = note};
+}
+constexpr PrefKeyEntry addedKey(std::string_view name, std::string_view def) {
+  return {.name = name, .type = Type::String, .stringDefault = def, .note = "added: a desktop key"};
 }
 constexpr PrefKeyEntry intFamily(std::string_view prefix, int def, int last = -1,
                                  std::string_view note = {}) {
@@ -81,6 +87,28 @@ constexpr auto kTable = std::to_array<PrefKeyEntry>({
     intKey(kItemTrailer4),
     intKey(kItemTrailer5),
     intKey(kShowMinimap, kShowMinimapDefault, "added: the corner map, 1 shown, 0 hidden"),
+    intKey(kHintsDone, 0,
+           "added: the match hints done, one bit each (walk 1, look 2, attack 4, jump 8, weapon 16, grenade "
+           "32)"),
+    addedFloat(kControlLookX, kControlLookDefault, "added: turn speed across, times the sensitivity"),
+    addedFloat(kControlLookY, kControlLookDefault, "added: turn speed up and down, times the sensitivity"),
+    intKey(kControlInvertY, 0, "added: 1 turns the vertical look round"),
+    addedFloat(kControlFieldOfView, kControlFieldOfViewDefault,
+               "added: the view's angle, degrees; 0 keeps the camera's own"),
+    addedFloat(kControlDeadZone, kControlDeadZoneDefault, "added: the sticks' dead zone, rescaled"),
+    addedFloat(kControlStickSize, kControlStickSizeDefault,
+               "added: the sticks' size, times the laid-out size"),
+    intKey(kControlLeftHanded, 0, "added: 1 mirrors the sticks and buttons"),
+    addedFloat(kControlGamepadLook, kControlGamepadLookDefault, "added: the gamepad's turn speed"),
+    addedKey(kControlKeyForward, "w"),
+    addedKey(kControlKeyBack, "s"),
+    addedKey(kControlKeyLeft, "a"),
+    addedKey(kControlKeyRight, "d"),
+    addedKey(kControlKeyFire, "f"),
+    addedKey(kControlKeyJump, "space"),
+    addedKey(kControlKeyRun, "left shift"),
+    addedKey(kControlKeySwitch, "q"),
+    addedKey(kControlKeyMinimap, "m"),
 });
 
 std::string numbered(std::string_view prefix, int index) {

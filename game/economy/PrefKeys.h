@@ -64,6 +64,32 @@ inline constexpr std::string_view kItemTrailer7 = "ItemTrailer7";
 // Added to the game's own keys: the corner map's switch, 1 shown and 0 hidden.
 inline constexpr std::string_view kShowMinimap = "ShowMinimap";
 inline constexpr int kShowMinimapDefault = 1;
+// Added: the first-match hints already done, one bit per hint (MatchHints); 0 shows them all.
+inline constexpr std::string_view kHintsDone = "HintsDone";
+// Added: the controls screen's settings (docs/input.md, "Control settings").
+inline constexpr std::string_view kControlLookX = "ControlLookX";
+inline constexpr std::string_view kControlLookY = "ControlLookY";
+inline constexpr std::string_view kControlInvertY = "ControlInvertY";
+inline constexpr std::string_view kControlFieldOfView = "ControlFieldOfView";
+inline constexpr std::string_view kControlDeadZone = "ControlDeadZone";
+inline constexpr std::string_view kControlStickSize = "ControlStickSize";
+inline constexpr std::string_view kControlLeftHanded = "ControlLeftHanded";
+inline constexpr std::string_view kControlGamepadLook = "ControlGamepadLook";
+inline constexpr float kControlLookDefault = 1.0f;
+inline constexpr float kControlFieldOfViewDefault = 0.0f;  // the camera's own
+inline constexpr float kControlDeadZoneDefault = 0.1f;
+inline constexpr float kControlStickSizeDefault = 1.0f;
+inline constexpr float kControlGamepadLookDefault = 1.0f;
+// The desktop keys, one string key each: "ControlKey" + the binding's name.
+inline constexpr std::string_view kControlKeyForward = "ControlKeyForward";
+inline constexpr std::string_view kControlKeyBack = "ControlKeyBack";
+inline constexpr std::string_view kControlKeyLeft = "ControlKeyLeft";
+inline constexpr std::string_view kControlKeyRight = "ControlKeyRight";
+inline constexpr std::string_view kControlKeyFire = "ControlKeyFire";
+inline constexpr std::string_view kControlKeyJump = "ControlKeyJump";
+inline constexpr std::string_view kControlKeyRun = "ControlKeyRun";
+inline constexpr std::string_view kControlKeySwitch = "ControlKeySwitch";
+inline constexpr std::string_view kControlKeyMinimap = "ControlKeyMinimap";
 
 // The gun that is owned without a "Vantorq" entry.
 inline constexpr int kAlwaysOwnedGun = 0;

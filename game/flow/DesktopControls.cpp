@@ -11,6 +11,7 @@
 #include "engine/platform/Window.h"
 #include "game/base/Tags.h"
 #include "game/match/CNMouseLook.h"
+#include "game/match/ControlSettings.h"
 #include "game/match/Hud.h"
 #include "game/match/MinimapSetting.h"
 #include "game/ui/GamePanel.h"
@@ -29,12 +30,16 @@ namespace {
 constexpr dl::InputAction kFireAction = dl::InputAction::Fire;
 constexpr dl::InputAction kSwitchWeaponAction = dl::InputAction::SwitchWeapon;
 
-dl::Vec2 keyboardDirection(const dl::Input& input) {
+// The walking keys as the control settings bind them, and the arrow keys.
+dl::Vec2 keyboardDirection(const dl::Input& input, const ControlSettings& keys) {
+  const auto on = [&](ControlBinding b, const char* arrow) {
+    return input.key(keys.key(b)) || input.key(arrow);
+  };
   dl::Vec2 d(0.0f);
-  if (input.key("d") || input.key("right")) d.x += 1.0f;
-  if (input.key("a") || input.key("left")) d.x -= 1.0f;
-  if (input.key("w") || input.key("up")) d.y += 1.0f;
-  if (input.key("s") || input.key("down")) d.y -= 1.0f;
+  if (on(ControlBinding::Right, "right")) d.x += 1.0f;
+  if (on(ControlBinding::Left, "left")) d.x -= 1.0f;
+  if (on(ControlBinding::Forward, "up")) d.y += 1.0f;
+  if (on(ControlBinding::Back, "down")) d.y -= 1.0f;
   // Full on both axes, not normalised as the input layer's key direction is: the walk's own
   // diagonal factor expects +-1 on both, so a diagonal walks as fast as straight ahead.
   return d;
@@ -77,16 +82,23 @@ void DesktopControls::onFrame() {
     else if (input->keyDown("escape") && captured_)
       setCaptured(false);
   }
-  if (!minimapKey.empty() && input->keyDown(minimapKey)) MinimapSetting::Toggle(w);
+  const ControlSettings& controls = ControlSettings::Current();
+  // The field switches the map key on or off; the control settings say which key it is.
+  if (!minimapKey.empty() && input->keyDown(controls.key(ControlBinding::Minimap))) MinimapSetting::Toggle(w);
   // A panel that stops the match (pause, win, lost) is played with the pointer.
   if (captured_ && w.time().timeScale == 0.0) setCaptured(false);
 
-  dl::Vec2 move = keyboardDirection(*input);
+  dl::Vec2 move = keyboardDirection(*input, controls);
   if (const dl::Vec2 pad = input->leftStick(); glm::length(pad) > gamepadDeadZone) move = pad;
   feedStick(moveStick_, move, holdingMove_);
   dl::Vec2 look(0.0f);
   if (const dl::Vec2 pad = input->rightStick(); glm::length(pad) > gamepadDeadZone) look = pad;
   feedStick(lookStick_, look, holdingLook_);
+  // The gamepad's own turn speed: the held stick turns as at 1, the rest comes as look input.
+  if (holdingLook_ && controls.gamepadLook != 1.0f) {
+    const dl::Vec2 extra = lookStick_->value() * (controls.gamepadLook - 1.0f);
+    for (CNMouseLook* l : looks_) l->addLookInput(extra.x, extra.y);
+  }
 
   // Without a window (scripts, tests) queued motion counts, as if captured.
   const bool mouseLooks = !window || captured_;
@@ -111,10 +123,7 @@ void DesktopControls::feedStick(dl::Joystick* stick, dl::Vec2 value, bool& holdi
 
 void DesktopControls::feedMouseLook(dl::Vec2 delta) {
   if (delta == dl::Vec2(0.0f)) return;
-  for (CNMouseLook* look : looks_) {
-    look->offsetX += delta.x * mouseLookScale * look->sensitivityX * look->fieldOfView;
-    look->offsetY += delta.y * mouseLookScale * look->sensitivityY * look->fieldOfView;
-  }
+  for (CNMouseLook* look : looks_) look->addLookInput(delta.x * mouseLookScale, delta.y * mouseLookScale);
 }
 
 void DesktopControls::attack() {

@@ -3,7 +3,8 @@
 // captured (it looks and fires, as in a desktop shooter) and free (the pointer is a finger on
 // the on-screen controls and panels). Right mouse or Tab switches; Escape frees the pointer, and
 // so does a panel that stops time.
-// The minimap key flips the saved corner-map setting.
+// The minimap key flips the saved corner-map setting. The walking and map keys and the
+// gamepad's turn speed come from the control settings (game/match/ControlSettings.h).
 // Walking and turning go through the same sticks a finger would move, and looking through the
 // look's one-frame offsets, so every rule of the touch game holds unchanged.
 #include <string>
@@ -27,8 +28,10 @@ class DesktopControls : public dl::Behaviour {
   // pushed look stick, at the same sensitivity setting.
   float mouseLookScale = 0.05f;
   float gamepadDeadZone = 0.2f;
-  bool captureOnStart = true;    // a windowed match starts with the mouse captured
-  std::string minimapKey = "m";  // shows or hides the corner map, saved; "" none
+  bool captureOnStart = true;  // a windowed match starts with the mouse captured
+  // Any text: the control settings' map key (M unless rebound) shows or hides the corner map,
+  // saved; "" none.
+  std::string minimapKey = "m";
 
   bool captured() const { return captured_; }
   void setCaptured(bool on);

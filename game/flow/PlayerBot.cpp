@@ -22,6 +22,7 @@
 #include "game/enemies/AI.h"
 #include "game/enemies/AIBigBoss.h"
 #include "game/enemies/AITerroist.h"
+#include "game/match/ControlSettings.h"
 #include "game/match/Hud.h"
 #include "game/match/Item.h"
 
@@ -276,7 +277,9 @@ void PlayerBot::frame(dl::World& world) {
   }
   move = unstuck(world, eye, move);
   if (supply_) switchIfEmpty(world);
-  if (aim_) feed(stickOnTag(world, tags::kLookStick), look, holdingLook_);
+  // A player with inverted looking pushes the stick down to look up; so does the bot.
+  const dl::Vec2 push(look.x, ControlSettings::Current().invertY ? -look.y : look.y);
+  if (aim_) feed(stickOnTag(world, tags::kLookStick), push, holdingLook_);
   const float cone = fireCone * aimGain;
   const bool explosive = DrawnWeapon::slot == weaponSlotOf("ShotGun") || DrawnWeapon::slot == kGrenadeSlot;
   const bool grenadeDrawn = supply_ && DrawnWeapon::slot == kGrenadeSlot;

@@ -6,6 +6,7 @@
 #include "game/flow/GameScene.h"
 #include "game/flow/LoadScene.h"
 #include "game/flow/Loading.h"
+#include "game/flow/MatchHints.h"
 #include "game/flow/MenuScene.h"
 #include "game/flow/SelectLevel.h"
 #include "game/flow/SelectMap.h"
@@ -18,6 +19,7 @@ namespace game {
 void registerFlowTypes() {
   GameScene::staticType();
   DesktopControls::staticType();
+  MatchHints::staticType();
   StartScene::staticType();
   Loading::staticType();
   LoadScene::staticType();

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "game/base/Static.h"
 #include "game/base/Tags.h"
+#include "game/match/ControlSettings.h"
 #include "game/match/Hud.h"
 
 namespace game {
@@ -37,6 +38,7 @@ DL_REGISTER_COMPONENT(CNMouseLook, dl::Behaviour) {
   t.field("targetTrans", &CNMouseLook::targetTrans);
   t.field("fieldOfView", &CNMouseLook::fieldOfView);
   t.field("joystick", &CNMouseLook::joystick);
+  t.field("invertY", &CNMouseLook::invertY);
 }
 
 float CNMouseLook::ClampAngle(float angle, float min, float max) {
@@ -52,11 +54,33 @@ void CNMouseLook::onStart() {
   if (mainCam)
     if (auto* cam = mainCam->getComponent<dl::Camera>()) fieldOfView = cam->fieldOfView;
   fireRateRotate = dl::kIdentityRotation;
-  sensitivityX *= Static::sensitivity * kSensitivityScale;
-  sensitivityY *= Static::sensitivity * kSensitivityScale;
+  designedSensitivityX_ = sensitivityX;
+  designedSensitivityY_ = sensitivityY;
+  started_ = true;
+  ApplyControls(ControlSettings::Read(w));
   if (auto* body = getComponent<dl::RigidBody>()) body->freezeRotation = true;
   originalRotation = transform().localRotation();
   if (!targetTrans) targetTrans = mainCam;
+}
+
+void CNMouseLook::ApplyControls(const ControlSettings& settings) {
+  // Before its start the look has not taken its designed values yet; its start applies them.
+  if (!started_) return;
+  // The designed value times (sensitivity x 0.7), as the look has always scaled it, then the axis.
+  const float scale = Static::sensitivity * kSensitivityScale;
+  sensitivityX = designedSensitivityX_ * scale * settings.lookX;
+  sensitivityY = designedSensitivityY_ * scale * settings.lookY;
+  invertY = settings.invertY;
+  // The look turns by degrees per unit of the camera's angle, so it follows the camera.
+  if (auto* cam = mainCam ? mainCam->getComponent<dl::Camera>() : nullptr) {
+    if (settings.fieldOfView > 0.0f) cam->fieldOfView = settings.fieldOfView;
+    fieldOfView = cam->fieldOfView;
+  }
+}
+
+void CNMouseLook::addLookInput(float h, float v) {
+  offsetX += h * sensitivityX * fieldOfView;
+  offsetY += (invertY ? -v : v) * sensitivityY * fieldOfView;
 }
 
 void CNMouseLook::onFrame() {
@@ -70,6 +94,7 @@ void CNMouseLook::lookStep(float h, float v) {
   // consumed here and cleared at once, so an offset written after this step in a frame waits
   // for the next step instead of being lost.
   const float fov = fieldOfView;
+  if (invertY) v = -v;
   dl::Quat rotation = originalRotation;
   switch (axes) {
     case RotationAxes::MouseXAndY:

@@ -10,6 +10,8 @@ class SceneObject;
 
 namespace game {
 
+struct ControlSettings;
+
 enum class RotationAxes { MouseXAndY = 0, MouseX = 1, MouseY = 2 };
 
 class CNMouseLook : public dl::Behaviour {
@@ -37,15 +39,27 @@ class CNMouseLook : public dl::Behaviour {
   dl::Quat fireRateRotate{1, 0, 0, 0};
   float fieldOfView = 60.0f;
   dl::Joystick* joystick = nullptr;
+  bool invertY = false;  // from the control settings: stick up looks down
 
   static float ClampAngle(float angle, float min, float max);
 
   // One look step from look stick axes h and v (the frame's step reads the stick).
   void lookStep(float h, float v);
+  // A look input from another device (mouse, gamepad) for the next step, as far as a stick held
+  // at h, v for one frame turns, inverted as the stick is.
+  void addLookInput(float h, float v);
+  // The control settings: the sensitivities become the designed ones times the look sensitivity
+  // (x 0.7) times the axis's own factor; the field of view and the vertical inversion follow.
+  void ApplyControls(const ControlSettings& settings);
 
  protected:
   void onStart() override;
   void onFrame() override;
+
+ private:
+  float designedSensitivityX_ = 0.1f;  // as set in the scene, before any scaling
+  float designedSensitivityY_ = 0.1f;
+  bool started_ = false;
 };
 
 }  // namespace game

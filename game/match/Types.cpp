@@ -4,11 +4,15 @@
 #include "game/match/BloodEffect.h"
 #include "game/match/CNController.h"
 #include "game/match/CNMouseLook.h"
+#include "game/match/Crosshair.h"
 #include "game/match/DeActive.h"
 #include "game/match/GameButton.h"
+#include "game/match/HandedControl.h"
 #include "game/match/HitMarker.h"
 #include "game/match/HurtFeedback.h"
 #include "game/match/Item.h"
+#include "game/match/LowHealthWarning.h"
+#include "game/match/MatchControls.h"
 #include "game/match/MinimapSetting.h"
 #include "game/match/ObjectPooler.h"
 #include "game/match/PlayerControl.h"
@@ -37,7 +41,11 @@ void registerMatchTypes() {
   PracticeTarget::staticType();
   HitMarker::staticType();
   HurtFeedback::staticType();
+  Crosshair::staticType();
+  LowHealthWarning::staticType();
   MinimapSetting::staticType();
+  HandedControl::staticType();
+  MatchControls::staticType();
 }
 
 }  // namespace game

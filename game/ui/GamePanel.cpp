@@ -7,6 +7,8 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/base/DrawnWeapon.h"
 #include "game/base/PanelRequests.h"
 #include "game/economy/PrefKeys.h"
 #include "game/host/AdShow.h"
@@ -14,6 +16,7 @@
 #include "game/ui/BKMusic.h"
 #include "game/ui/PausePanel.h"
 #include "game/ui/UIManager.h"
+#include "game/weapons/Firearm.h"
 #include "game/weapons/WeaponManager.h"
 
 namespace game {
@@ -27,6 +30,9 @@ DL_REGISTER_COMPONENT(GamePanel, BasePanel) {
   t.field("RunBtn", &GamePanel::RunBtn);
   t.field("GunId", &GamePanel::GunId);
   t.field("runbool", &GamePanel::runbool);
+  t.field("drawDimColor", &GamePanel::drawDimColor);
+  t.field("runOnColor", &GamePanel::runOnColor);
+  t.field("runOnMark", &GamePanel::runOnMark);
   t.message("ChangeGunId", &GamePanel::ChangeGunId);
 }
 
@@ -66,6 +72,13 @@ void GamePanel::Init() {
   if (ChangeWeaponBtn) ChangeWeaponBtn->onClick.addListener([this] { ChangeWeaponTap(); });
   if (JumpBtn) JumpBtn->onClick.addListener([this] { JumpTap(); });
   if (RunBtn) RunBtn->onClick.addListener([this] { RunTap(); });
+  attackImage_ = Attack ? Attack->object().getComponent<dl::Image>() : nullptr;
+  runImage_ = RunBtn ? RunBtn->object().getComponent<dl::Image>() : nullptr;
+  if (attackImage_) attackColor_ = attackImage_->color;
+  if (runImage_) runColor_ = runImage_->color;
+  fireDimmed_ = runShown_ = true;  // so that both are painted once from the fields
+  showFireReady(true);
+  showRun(runbool);
 }
 
 dl::Routine GamePanel::refreshGunIdAfterFirstDraw() {
@@ -84,6 +97,7 @@ void GamePanel::PauseTap() {
 }
 
 void GamePanel::AttackTap() {
+  ++attacks;
   AdShow::AdInGame();
   // The match scene's switchboard sits above the panels; a named message reaches it.
   if (dl::SceneObject* scene = world().find("GameScene"))
@@ -104,6 +118,27 @@ void GamePanel::JumpTap() {
 void GamePanel::RunTap() {
   AdShow::AdInGame();
   runbool = !runbool;
+}
+
+void GamePanel::onFrame() {
+  // A press during the draw is ignored by the rule of the gun; the button says so meanwhile.
+  const dl::SceneObject* weapon = DrawnWeapon::object.get();
+  const Firearm* gun = weapon && weapon->activeInHierarchy() ? weapon->getComponent<Firearm>() : nullptr;
+  showFireReady(!(gun && gun->isActiveAndEnabled() && gun->drawBlocksFire()));
+  showRun(runbool);
+}
+
+void GamePanel::showFireReady(bool ready) {
+  if (fireDimmed_ == !ready) return;
+  fireDimmed_ = !ready;
+  if (attackImage_) attackImage_->color = ready ? attackColor_ : attackColor_ * drawDimColor;
+}
+
+void GamePanel::showRun(bool on) {
+  if (runShown_ == on) return;
+  runShown_ = on;
+  if (runImage_) runImage_->color = on ? runOnColor : runColor_;
+  if (runOnMark) runOnMark->setEnabled(on);
 }
 
 void GamePanel::onPhysicsStep() {

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "game/host/AdShow.h"
 #include "game/ui/BKMusic.h"
+#include "game/ui/ControlsPanel.h"
 #include "game/ui/MatchExit.h"
 #include "game/ui/PanelButtons.h"
 #include "game/ui/UIManager.h"
@@ -15,6 +16,7 @@ DL_REGISTER_COMPONENT(PausePanel, BasePanel) {
   t.field("restartBtn", &PausePanel::restartBtn);
   t.field("homeBtn", &PausePanel::homeBtn);
   t.field("resumeBtn", &PausePanel::resumeBtn);
+  t.field("controlsBtn", &PausePanel::controlsBtn);
   t.message("Resume", &PausePanel::Resume);
   t.message("Restart", &PausePanel::Restart);
   t.message("GoHome", &PausePanel::GoHome);
@@ -26,6 +28,9 @@ void PausePanel::Init() {
   OnClickWithSound(restartBtn, [this] { Restart(); });
   OnClickWithSound(homeBtn, [this] { GoHome(); });
   OnClickWithSound(resumeBtn, [this] { Resume(); });
+  OnClickWithSound(controlsBtn, [] {
+    if (UIManager* ui = UIManager::Instance()) ui->ShowPanel<ControlsPanel>();
+  });
 }
 
 void PausePanel::ShowPanel() {

@@ -16,6 +16,7 @@ class PausePanel : public BasePanel {
   dl::Button* restartBtn = nullptr;
   dl::Button* homeBtn = nullptr;
   dl::Button* resumeBtn = nullptr;
+  dl::Button* controlsBtn = nullptr;  // opens the controls screen
 
   void Init() override;
   void ShowPanel() override;

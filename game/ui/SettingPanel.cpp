@@ -15,6 +15,7 @@
 #include "game/host/ClientIde.h"
 #include "game/host/ClientIdeSystem.h"
 #include "game/ui/BKMusic.h"
+#include "game/ui/ControlsPanel.h"
 #include "game/ui/ExitPanel.h"
 #include "game/ui/LogoutPanel.h"
 #include "game/ui/PanelButtons.h"
@@ -31,6 +32,7 @@ DL_REGISTER_COMPONENT(SettingPanel, BasePanel) {
   t.field("exitBtn", &SettingPanel::exitBtn);
   t.field("logoutBtn", &SettingPanel::logoutBtn);
   t.field("email", &SettingPanel::email);
+  t.field("controlsBtn", &SettingPanel::controlsBtn);
 }
 
 namespace {
@@ -88,6 +90,9 @@ void SettingPanel::Init() {
   OnClickWithSound(exitBtn, [] {
     if (UIManager* ui = UIManager::Instance())
       if (ExitPanel* exit = ui->GetPanel<ExitPanel>()) exit->ShowPanel();
+  });
+  OnClickWithSound(controlsBtn, [] {
+    if (UIManager* ui = UIManager::Instance()) ui->ShowPanel<ControlsPanel>();
   });
   OnClickWithSound(logoutBtn, [] {
     if (UIManager* ui = UIManager::Instance()) ui->ShowPanel<LogoutPanel>();

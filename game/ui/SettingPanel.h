@@ -25,6 +25,7 @@ class SettingPanel : public BasePanel {
   dl::Button* exitBtn = nullptr;
   dl::Button* logoutBtn = nullptr;
   dl::Text* email = nullptr;
+  dl::Button* controlsBtn = nullptr;  // opens the controls screen
 
   void Init() override;
   void ShowPanel() override;

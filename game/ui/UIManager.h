@@ -26,6 +26,7 @@ class UIManager {
   static void UseWorld(dl::World* world);
 
   dl::Transform* canvasTrans = nullptr;
+  dl::World& world() const { return world_; }
   std::map<std::string, dl::Ref<BasePanel>> panelDic;  // live panels by class name
 
   // Brings the live panel to the front, or makes it; then shows it. Null if it cannot be made.
@@ -50,6 +51,14 @@ class UIManager {
     panel->object().setActive(false);
     return panel;
   }
+
+  // The live panel, or null: for refreshing the texts of a panel only if it is open (a closed
+  // one reads its values again when it is made), without making a hidden one as GetPanel does.
+  template <typename T>
+  T* FindPanel() {
+    return live<T>();
+  }
+  BasePanel* FindPanel(const std::string& className) { return liveByName(className); }
 
   // Closes the live panel; it is destroyed and forgotten when its closing animation ends.
   template <typename T>

@@ -46,6 +46,7 @@ DL_REGISTER_COMPONENT(Firearm, dl::Behaviour) {
   t.field("shotForce", &Firearm::shotForce);
   t.field("emptyClickTime", &Firearm::emptyClickTime);
   t.field("kickDecay", &Firearm::kickDecay);
+  t.field("drawDrop", &Firearm::drawDrop);
   t.field("bulletsLeft", &Firearm::bulletsLeft);
   t.field("numBullet", &Firearm::numBullet);
   t.message("DrawWeapon", &Firearm::DrawWeapon);
@@ -72,6 +73,10 @@ void Firearm::updateBullet(int value) {
 void Firearm::showAmmo() const {
   if (CNController::textAmmo)
     CNController::textAmmo->text = std::to_string(bulletsLeft) + " | " + std::to_string(numBullet);
+}
+
+void Firearm::onCreate() {
+  restPosition_ = transform().localPosition();
 }
 
 void Firearm::onStart() {
@@ -137,7 +142,43 @@ dl::Vec3 Firearm::aimDirection(const dl::Vec3& origin, const dl::Vec3& d) const 
 }
 
 dl::Vec3 Firearm::muzzlePosition(const dl::MeshRenderer* flash) const {
-  return flash ? flash->transform().position() : transform().position();
+  if (!flash) return transform().position();
+  // The rig's own place in front of the eye, not where the screen's shape has moved the arms
+  // (ViewModelPlacement): those sit well to the side, and a shot from there along the view
+  // would pass beside what the crosshair covers.
+  const dl::Transform* rig = &flash->transform();
+  while (rig->parent() && rig->parent() != &transform()) rig = rig->parent();
+  if (rig->parent() != &transform()) return flash->transform().position();
+  return transform().transformPoint(rig->inverseTransformPoint(flash->transform().position()));
+}
+
+void Firearm::showDraw(const char* clip, float seconds) {
+  dl::AnimationState* state = nullptr;
+  if (weaponAnim)
+    for (dl::AnimationState* s : weaponAnim->states())
+      if (s->name() == clip) state = s;
+  if (state) {
+    transform().setLocalPosition(restPosition_);
+    // A clip shorter than the draw would leave the gun in aim, yet not firing, for the rest of it.
+    if (seconds > 0.0f && state->length() > 0.0f) state->setSpeed(state->length() / seconds);
+    playClip(clip, true);
+    return;
+  }
+  startRoutine(raise(seconds));
+}
+
+dl::Routine Firearm::raise(float seconds) {
+  const int id = ++raiseId_;
+  const dl::Vec3 low = restPosition_ - dl::Vec3(0.0f, drawDrop, 0.0f);
+  transform().setLocalPosition(low);
+  for (float t = 0.0f; t < seconds && id == raiseId_;) {
+    co_await dl::nextFrame();
+    t += time().dt();
+    const float k = std::min(t / seconds, 1.0f);
+    const float eased = 1.0f - (1.0f - k) * (1.0f - k);  // quick at first, settling into aim
+    if (id == raiseId_) transform().setLocalPosition(low + (restPosition_ - low) * eased);
+  }
+  if (id == raiseId_) transform().setLocalPosition(restPosition_);
 }
 
 void Firearm::crossFade(const char* clip) {
@@ -177,7 +218,7 @@ dl::Routine Firearm::DrawWeapon1() {
   draw = true;
   playOnHolder(*this, soundDraw);
   if (weaponAnim) weaponAnim->stop();
-  playClip("draw", true);
+  showDraw("draw", drawTime);
   co_await dl::waitSeconds(drawTime);
   reloading = false;
   draw = false;

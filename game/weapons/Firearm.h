@@ -42,8 +42,10 @@ class Firearm : public dl::Behaviour {
   float shotForce = 6000.0f;    // push on the projectile for one physics step, per unit of direction
   float emptyClickTime = 0.2f;  // length of the empty click; presses during it click no more
   float kickDecay = 10.0f;      // degrees of camera kick worn off per second while drawn
-  int bulletsLeft = 0;          // magazine
-  int numBullet = 0;            // reserve
+  // Arms without a draw clip rise into place instead, from this far below (metres) over the draw.
+  float drawDrop = 0.25f;
+  int bulletsLeft = 0;  // magazine
+  int numBullet = 0;    // reserve
   int m_LastFrameShot = -10;
   float nextFireTime = 0.0f;
   bool reloading = false;
@@ -61,6 +63,10 @@ class Firearm : public dl::Behaviour {
   // bulletsLeft + " | " + numBullet on the shared ammunition label, if there is one.
   void showAmmo() const;
 
+  // True while a press would be thrown away because the gun is still being drawn. The pistol
+  // fires during its draw, so it never is.
+  virtual bool drawBlocksFire() const { return draw; }
+
  protected:
   virtual dl::Routine fireOneBullet() = 0;
   // The model reload: the clip at its speed, reloadTime, then the magazine from the reserve.
@@ -71,6 +77,7 @@ class Firearm : public dl::Behaviour {
   // Shows or hides the flash renderers and lights; `roll` turns the first flash.
   virtual void showFlash(bool on, bool roll);
 
+  void onCreate() override;
   void onStart() override;
   void onFrame() override;
   void onAfterFrame() override;
@@ -88,10 +95,20 @@ class Firearm : public dl::Behaviour {
   float spreadOffset(float factor = 1.0f) const;
   // Towards what the ray from `origin` along `d` hits within aimRange, else `d`.
   dl::Vec3 aimDirection(const dl::Vec3& origin, const dl::Vec3& d) const;
+  // Where shots leave: `flash` as the arms' rig holds it, before the arms are placed for the screen.
   dl::Vec3 muzzlePosition(const dl::MeshRenderer* flash) const;
+  // The draw seen on screen for `seconds`: the arms' `clip` stretched to that length, so the
+  // gun comes into aim as it gets ready, or without such a clip a rise of the weapon by drawDrop.
+  void showDraw(const char* clip, float seconds);
   void crossFade(const char* clip);
   void playClip(const char* clip, bool stopAll);
   bool hasGunIndex() const;
+
+ private:
+  dl::Routine raise(float seconds);
+
+  dl::Vec3 restPosition_{0.0f};
+  int raiseId_ = 0;  // a newer draw's rise ends an older one
 };
 
 }  // namespace game

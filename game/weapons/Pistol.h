@@ -20,6 +20,7 @@ class Pistol : public Firearm {
   float readyTime = 1.0f;         // the draw's length; drawTime is not the pistol's
 
   void fireSemi() override;
+  bool drawBlocksFire() const override { return false; }
 
  protected:
   dl::Routine fireOneBullet() override;

@@ -84,7 +84,7 @@ dl::Routine ShotGun::OutOfAmmo() {
 dl::Routine ShotGun::DrawWeapon1() {
   draw = true;
   playOnHolder(*this, soundDraw);
-  playClip("draw1", true);
+  showDraw("draw1", drawTime);
   co_await dl::waitSeconds(drawTime);
   crossFade("idle1");
   reloading = false;

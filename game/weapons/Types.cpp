@@ -7,6 +7,7 @@
 #include "game/weapons/Pistol.h"
 #include "game/weapons/ShotGun.h"
 #include "game/weapons/TwoGun.h"
+#include "game/weapons/ViewModelPlacement.h"
 #include "game/weapons/WeaponManager.h"
 #include "game/weapons/WeaponPistolAndScar.h"
 
@@ -22,6 +23,7 @@ void registerWeaponTypes() {
   MyBullet::staticType();
   Knife::staticType();
   Grenade::staticType();
+  ViewModelPlacement::staticType();
 }
 
 }  // namespace game

@@ -15,15 +15,16 @@
 
 namespace dl::test {
 
-MatchWindow::MatchWindow(const std::string& name, const TempDir& data, const std::string& lang) {
+MatchWindow::MatchWindow(const std::string& name, const TempDir& data, const std::string& lang, int width,
+                         int height) {
   game::Static::restoreStartValues();
   game::MatchOutcome::begin();
   game::BrawnManager::ResetInstance();
   game::WeaponManager::currentIndexWeapon = 0;
   game::WeaponManager::currentWeapon = nullptr;
   Options o;
-  o.width = kShotWidth;
-  o.height = kShotHeight;
+  o.width = width;
+  o.height = height;
   o.dataDir = (data.path() / name).string();
   o.freshData = true;
   o.lang = lang;

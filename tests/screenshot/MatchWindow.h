@@ -26,7 +26,8 @@ class MatchWindow {
  public:
   // Resets the process-wide match values, opens the window and plays the first scene for three
   // frames. `name` keeps this window's data and pictures apart from the others of the test.
-  MatchWindow(const std::string& name, const TempDir& data, const std::string& lang = "en");
+  MatchWindow(const std::string& name, const TempDir& data, const std::string& lang = "en",
+              int width = kShotWidth, int height = kShotHeight);
   ~MatchWindow();
 
   bool ok() const;

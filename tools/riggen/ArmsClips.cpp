@@ -60,6 +60,21 @@ ArmsFn raiseFromBelow(float length, float roll, float yaw) {
   };
 }
 
+// The grenade's wind-up: the hand lifts the grenade in towards the middle of the view and tilts
+// it to pull the pin, and holds it there, in view, until the throw.
+ArmsFn pinPull(float length) {
+  return [=](float t) {
+    const float f = window(t / length, 0.0f, 1.0f);
+    ArmsPose a;
+    a.armR[0] = -75.0f - 14.0f * f;
+    a.armR[1] = -14.0f * f;
+    a.weapon[2] = 25.0f * f;
+    a.armRPos[2] -= 0.03f * f;
+    a.armL[0] -= 15.0f * f;
+    return a;
+  };
+}
+
 ArmsFn reload(float length) {
   return [=](float t) {
     const float u = t / length;
@@ -85,9 +100,11 @@ ArmsFn throwOver(float length) {
     const float back = pulse(u, 0.0f, 0.35f, 0.6f);
     const float forward = pulse(u, 0.35f, 0.6f, 1.0f);
     ArmsPose a;
-    a.armR[0] = -75.0f - 95.0f * back + 40.0f * forward;  // up over the shoulder, then down in front
-    a.foreR[0] = -60.0f * back;
-    a.armRPos[2] -= 0.15f * back;
+    // Up beside the head, kept in the top of the view, then pushed ahead; the hand never leaves
+    // the view, so the throw reads from start to end.
+    a.armR[0] = -75.0f - 25.0f * back;
+    a.foreR[0] = -35.0f * back;
+    a.armRPos[2] -= 0.06f * back;
     a.armRPos[2] += 0.12f * forward;
     a.armL[0] -= 20.0f * back;
     return a;
@@ -131,9 +148,6 @@ std::vector<ClipDef> weaponArmsClips() {
   const auto sway = [](float length, float amount) {
     return [=](float t) { return swayPose(t, length, amount); };
   };
-  const auto lowerAway = [](float length) {
-    return [=](float t) { return raiseFromBelow(length, 0.0f, 0.0f)(length - t); };
-  };
   return {
       armsClip("draw", 0.5f, Wrap::Once, raiseFromBelow(0.5f, 0.0f, 0.0f),
                "weapon rises from below into aim"),
@@ -152,8 +166,10 @@ std::vector<ClipDef> weaponArmsClips() {
                "weapon lowers and tilts, left hand swaps the magazine, weapon comes back"),
       armsClip("deploy", 0.6f, Wrap::Once, raiseFromBelow(0.6f, 0.0f, 50.0f),
                "swings in from the side and below"),
-      armsClip("pullin", 0.4f, Wrap::Once, lowerAway(0.4f), "weapon lowers out of view"),
-      armsClip("throw", 0.8f, Wrap::Once, throwOver(0.8f), "arm winds back over the shoulder and throws"),
+      armsClip("pullin", 0.4f, Wrap::Once, pinPull(0.4f),
+               "hand lifts the grenade in and pulls the pin, in view"),
+      armsClip("throw", 0.8f, Wrap::Once, throwOver(0.8f),
+               "arm winds up beside the head, in view, and throws"),
       armsClip("slash1", 0.5f, Wrap::Once, slash(0.5f, 40.0f, -40.0f, 30.0f), "knife sweeps right to left"),
       armsClip("stab", 0.6f, Wrap::Once, stab(0.6f), "knife pulls back and thrusts forward"),
       armsClip("slash2", 0.55f, Wrap::Once, slash(0.55f, -40.0f, 45.0f, -35.0f),

@@ -34,6 +34,7 @@ const std::vector<SoundRecipe>& catalogue() {
       {"EmptyClick", "trigger pulled on an empty weapon", &emptyClick},
       {"KnifeSlash", "knife swing", &knifeSlash},
       {"GrenadeThrow", "grenade pin and throw", &grenadeThrow},
+      {"Heartbeat", "the player's heartbeat at low health", &heartbeat},
       {"BossLaugh", "boss spotting the player", &bossLaugh},
       {"EnemyDeath", "enemy soldier death cry", &enemyDeath},
       {"ZombieGroan", "zombie idle and wander", &zombieGroan},

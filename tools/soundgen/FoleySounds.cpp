@@ -150,4 +150,27 @@ Wave grenadeThrow(Rng& rng) {
   return finish(std::move(s), 0.75);
 }
 
+Wave heartbeat(Rng& rng) {
+  // "Lub-dub": two muffled low thumps, the second softer and a little higher, then silence, so
+  // one play per beat keeps its rhythm at any rate. A pitch drop in each thump gives the body.
+  Signal s = makeSignal(0.5);
+  Osc lub, dub;
+  const double base = rng.range(52.0, 58.0);
+  const double gapToDub = rng.range(0.15, 0.17);
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const double t = timeOf(i);
+    const double first = lub.sine(glide(t, 0.0, 0.08, base * 1.6, base)) * attackDecay(t, 0.004, 0.05);
+    const double td = t - gapToDub;
+    const double second =
+        td >= 0.0 ? dub.sine(glide(td, 0.0, 0.07, base * 1.9, base * 1.2)) * attackDecay(td, 0.004, 0.04)
+                  : 0.0;
+    s[i] = static_cast<float>(first + 0.7 * second);
+  }
+  lowpassAll(s, 400.0);
+  saturate(s, 1.5);
+  fadeOut(s, 0.05);
+  normalize(s, 0.8);
+  return mono(std::move(s));
+}
+
 }  // namespace dl::soundgen

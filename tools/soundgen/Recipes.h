@@ -31,6 +31,7 @@ Wave draw(Rng& rng);
 Wave emptyClick(Rng& rng);
 Wave knifeSlash(Rng& rng);
 Wave grenadeThrow(Rng& rng);
+Wave heartbeat(Rng& rng);
 
 // Voices
 Wave playerHurt(Rng& rng);

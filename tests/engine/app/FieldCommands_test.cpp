@@ -136,3 +136,28 @@ TEST_F(FieldCommandsTest, ErrorsNameThePlaceAndChangeNothing) {
 
 }  // namespace
 }  // namespace dl
+
+namespace dl {
+namespace {
+
+TEST_F(FieldCommandsTest, ActivateSwitchesAnObjectAndFindSeesIt) {
+  SceneObject& child = world.createObject("Arm", &world.findByPath("Marker")->transform());
+  (void)child;
+  const auto out = [&](const std::string& line) {
+    CommandResult r = console.execute(line);
+    return r.ok ? r.output : "error: " + r.error;
+  };
+  EXPECT_EQ(out("activate Marker off"), "");
+  EXPECT_EQ(out("find Marker"), "inactive\n");
+  EXPECT_EQ(out("find Marker/Arm"), "inactive\n") << "its children go with it";
+  EXPECT_EQ(out("activate Marker on"), "");
+  EXPECT_EQ(out("find Marker/Arm"), "active\n");
+  EXPECT_EQ(out("activate Marker/Arm 0"), "");
+  EXPECT_EQ(out("find Marker/Arm"), "inactive\n");
+  EXPECT_EQ(out("activate Nowhere on"), "error: no object at 'Nowhere'");
+  EXPECT_EQ(out("activate Marker maybe"), "error: activate: expected on or off, got 'maybe'");
+  EXPECT_EQ(out("find Marker"), "active\n") << "a refused word changes nothing";
+}
+
+}  // namespace
+}  // namespace dl

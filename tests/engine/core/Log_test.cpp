@@ -70,6 +70,32 @@ TEST_F(LogTest, ALineRepeatedBackToBackIsWrittenOnceWithACount) {
   EXPECT_EQ(log::tail(2).front(), "native ad requested");
 }
 
+// A line is cut after its first kMaxLineBytes at a whole character, and says how long it was.
+TEST_F(LogTest, AnOverlongLineKeepsItsStartOnly) {
+  const std::size_t max = log::kMaxLineBytes;
+  const std::string han = "名";  // three bytes
+  std::string chinese;
+  while (chinese.size() < max + 10) chinese += han;
+  const struct {
+    const char* name;
+    std::string line;
+    std::string kept;  // empty: the line is written whole
+  } cases[] = {
+      {"exactly the bound is whole", std::string(max, 'a'), ""},
+      {"one byte over is cut", std::string(max + 1, 'a'),
+       std::string(max, 'a') + "... (" + std::to_string(max + 1) + " bytes in all)"},
+      {"a megabyte", std::string(1 << 20, 'b'), std::string(max, 'b') + "... (1048576 bytes in all)"},
+      {"never inside a character", chinese,
+       chinese.substr(0, max / 3 * 3) + "... (" + std::to_string(chinese.size()) + " bytes in all)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log::clearTail();
+    log::warn("{}", c.line);
+    EXPECT_EQ(log::tail(1).front(), c.kept.empty() ? c.line : c.kept);
+  }
+}
+
 TEST_F(LogTest, ALineThatKeepsComingBackBetweenOthersIsCapped) {
   log::addFileSink(file);
   for (int tap = 1; tap <= 5000; ++tap) {

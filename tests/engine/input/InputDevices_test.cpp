@@ -139,6 +139,42 @@ TEST(InputDevices, HoldsAreCountedAndBindingsCanChange) {
   EXPECT_FALSE(t.devices.action(9));
 }
 
+TEST(InputDevices, APrimaryKeyReplacesOnlyTheFirstKeyAndMoveKeysCanChange) {
+  InputTestWorld t;
+  t.devices.setPrimaryKey(InputAction::Run, "e");
+  EXPECT_EQ(t.devices.primaryKey(actionNumber(InputAction::Run)), "e");
+  struct Case {
+    const char* key;
+    bool run;
+  };
+  for (const Case c : {Case{"e", true}, Case{"left shift", false}, Case{"right shift", true}}) {
+    t.key(c.key, true);
+    t.frame();
+    EXPECT_EQ(t.devices.action(InputAction::Run), c.run) << c.key;
+    t.key(c.key, false);
+    t.frame();
+  }
+  t.queue.push(GamepadButtonInput{static_cast<int>(GamepadButton::B), true});
+  t.frame();
+  EXPECT_TRUE(t.devices.action(InputAction::Run)) << "the button stays";
+
+  t.devices.setMoveKeys({"i", "k", "j", "l"});
+  t.key("i", true);
+  t.frame();
+  EXPECT_EQ(t.devices.direction(), Vec2(0, 1));
+  t.key("i", false);
+  t.key("w", true);
+  t.frame();
+  EXPECT_EQ(t.devices.direction(), Vec2(0, 0)) << "w no longer walks";
+  t.key("w", false);
+  t.key("up", true);
+  t.frame();
+  EXPECT_EQ(t.devices.direction(), Vec2(0, 1)) << "the arrow keys always walk";
+  t.devices.defaultBindings();
+  EXPECT_EQ(t.devices.moveKeys()[0], "w");
+  EXPECT_EQ(t.devices.primaryKey(actionNumber(InputAction::Run)), "left shift");
+}
+
 TEST(InputDevices, OnScreenActionButtonsHoldTheirAction) {
   InputTestWorld t;
   SceneObject& jump = t.box("Jump", t.canvas(), test::at({0, 0}, {100, 100}));

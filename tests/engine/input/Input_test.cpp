@@ -129,6 +129,27 @@ TEST(Input, KeyEdgesLastOneFrame) {
   EXPECT_TRUE(t.input.anyKey());
 }
 
+TEST(Input, TheFirstKeyDownOfAFrameIsTheFirstPressInEventOrder) {
+  struct Frame {
+    std::vector<KeyInput> events;
+    const char* first;
+  };
+  const Frame frames[] = {
+      {{{"E", true}, {"space", true}}, "e"},  // lower case, as the key names go
+      {{}, ""},
+      {{{"e", true}}, ""},  // a repeat while held is no new press
+      {{{"e", false}, {"left shift", true}}, "left shift"},
+      {{{"q", true}, {"q", false}}, "q"},  // pressed and released within the frame
+  };
+  InputTestWorld t;
+  int n = 0;
+  for (const Frame& f : frames) {
+    for (const KeyInput& k : f.events) t.queue.push(k);
+    t.frame();
+    EXPECT_EQ(t.input.firstKeyDown(), f.first) << "frame " << ++n;
+  }
+}
+
 TEST(Input, MotionAndWheelAddUpWithinAFrame) {
   InputTestWorld t;
   t.queue.push(MouseMotionInput{{3, -1}});

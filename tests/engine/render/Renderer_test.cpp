@@ -216,6 +216,37 @@ TEST_F(RendererTest, SceneLoadsApplyTheirLook) {
   EXPECT_EQ(renderer->settings().palette[PaletteSlot::Roof], Vec3(0, 1, 0));
 }
 
+TEST_F(RendererTest, TheMapShotSwitchesLeaveOutTheOverlayAndTheFogAndHoldTheCamera) {
+  Camera& cam = camera();
+  world.service<UiDrawList>()->addRect(Vec2(0), Vec2(10), Color(1, 1, 1, 1));
+  EXPECT_GT(frame().uiQuads, 0);
+  renderer->setDrawUi(false);
+  world.service<UiDrawList>()->addRect(Vec2(0), Vec2(10), Color(1, 1, 1, 1));
+  EXPECT_EQ(frame().uiQuads, 0) << "no canvas drawn";
+  renderer->setDrawUi(true);
+
+  Scene& s = world.activeScene();
+  s.setSettings(R"({"fog": {"mode": "linear", "start": 10, "end": 50}})");
+  renderer->applySceneSettings(s);
+  renderer->setFogEnabled(false);
+  EXPECT_EQ(renderer->settings().fogMode, FogMode::None);
+  renderer->applySceneSettings(s);
+  EXPECT_EQ(renderer->settings().fogMode, FogMode::None) << "off across a scene load";
+  renderer->setFogEnabled(true);
+  EXPECT_EQ(renderer->settings().fogMode, FogMode::Linear) << "the scene's own fog back";
+  EXPECT_EQ(renderer->settings().fogEnd, 50.0f);
+
+  // A held pose wins over whatever moves the camera, until it is let go.
+  renderer->setCameraPose(Vec3(1, 60, -20), fromEulerDegrees(Vec3(58, 0, 0)));
+  cam.transform().setPosition(Vec3(0, 2, 0));
+  frame();
+  EXPECT_EQ(cam.transform().position(), Vec3(1, 60, -20));
+  renderer->clearCameraPose();
+  cam.transform().setPosition(Vec3(0, 2, 0));
+  frame();
+  EXPECT_EQ(cam.transform().position(), Vec3(0, 2, 0));
+}
+
 TEST_F(RendererTest, HeadlessScreenshotsFailWithAReason) {
   camera();
   frame();

@@ -164,6 +164,11 @@ INSTANTIATE_TEST_SUITE_P(
                        [](const dl::PrefStore& s) { EXPECT_EQ(s.getInt("TarvexCoins"), 30); }},
         SavedWriteCase{"DelCoins", [](BrawnManager& m) { m.DelCoins(30); },
                        [](const dl::PrefStore& s) { EXPECT_EQ(s.getInt("TarvexCoins"), -30); }},
+        SavedWriteCase{"DelCoinsWithItsFlag", [](BrawnManager& m) { m.DelCoins(30, "Vantorq2", 1); },
+                       [](const dl::PrefStore& s) {
+                         EXPECT_EQ(s.getInt("TarvexCoins"), -30);
+                         EXPECT_EQ(s.getInt("Vantorq2"), 1);
+                       }},
         SavedWriteCase{"SetBrawns", [](BrawnManager& m) { m.SetBrawns(6); },
                        [](const dl::PrefStore& s) { EXPECT_EQ(s.getInt("TestBrawns"), 6); }},
         SavedWriteCase{"AddBrawnByTime", [](BrawnManager& m) { m.AddBrawnByTime(3); },
@@ -217,6 +222,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnreadCase{"AddCoins", "TarvexCoins", 500, [](BrawnManager& m) { m.AddCoins(100); },
                                  [](BrawnManager& m) { return m.coins; }, 600},
                       UnreadCase{"DelCoins", "TarvexCoins", 500, [](BrawnManager& m) { m.DelCoins(100); },
+                                 [](BrawnManager& m) { return m.coins; }, 400},
+                      UnreadCase{"DelCoinsWithItsFlag", "TarvexCoins", 500,
+                                 [](BrawnManager& m) { m.DelCoins(100, "RunItemWear1", 1); },
                                  [](BrawnManager& m) { return m.coins; }, 400},
                       UnreadCase{"AddBrawns", "TestBrawns", 7, [](BrawnManager& m) { m.AddBrawns(2); },
                                  [](BrawnManager& m) { return m.brawns; }, 9},

@@ -9,10 +9,13 @@
 #include "engine/input/Joystick.h"
 #include "engine/platform/InputEvents.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/flow/DesktopControls.h"
 #include "game/flow/GameScene.h"
 #include "game/ui/PausePanel.h"
 #include "game/ui/UIManager.h"
+#include "game/weapons/Firearm.h"
 #include "tests/support/MatchFixture.h"
 
 namespace game {
@@ -88,6 +91,75 @@ TEST_F(GamePanelTest, RunKeepsGoingUntilPressedAgain) {
   panel().RunTap();
   m.seconds(0.5);
   EXPECT_LT(glm::length(playerPosition() - afterRun), 0.5f);
+}
+
+// Presses in a gun's draw are thrown away; the fire button is dimmed for exactly that time, and
+// not at all for a weapon that takes presses while it is drawn.
+TEST_F(GamePanelTest, TheFireButtonIsDimmedForTheDrawOfAGunThatIgnoresPresses) {
+  struct Case {
+    const char* weapon;
+    bool dims;
+  };
+  const Case cases[] = {{"Pistol", false}, {"Ak47", true}, {"M4a1", true}, {"2Gun", true}, {"ShotGun", true}};
+  dl::Image* image = panel().Attack->object().getComponent<dl::Image>();
+  ASSERT_NE(image, nullptr);
+  m.frames(1);
+  const dl::Color ready = image->color;
+  EXPECT_FALSE(panel().fireDimmed()) << "the knife is always ready";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.weapon);
+    while (drawn() != c.weapon) panel().ChangeWeaponTap();
+    const Firearm* gun = WeaponManager::currentWeapon->getComponent<Firearm>();
+    ASSERT_NE(gun, nullptr);
+    const int drawFrames = static_cast<int>(gun->drawTime / test::MatchFixture::kFrame + 0.5);
+    m.frames(1);
+    EXPECT_EQ(panel().fireDimmed(), c.dims) << "at the start of the draw";
+    if (c.dims) {
+      EXPECT_EQ(image->color, ready * panel().drawDimColor);
+      m.frames(drawFrames - 3);
+      EXPECT_TRUE(panel().fireDimmed()) << "two frames before the draw ends";
+      const std::string ammo = m.run("text Canvas/TextAmmo");
+      panel().AttackTap();
+      m.frames(1);
+      EXPECT_EQ(m.run("text Canvas/TextAmmo"), ammo) << "a press while dimmed is ignored";
+      m.frames(3);
+      EXPECT_FALSE(panel().fireDimmed()) << "two frames after the draw ended";
+      m.frames(10);  // the ignored press still started the gun's rate clock
+    } else {
+      m.frames(drawFrames + 2);
+    }
+    EXPECT_EQ(image->color, ready);
+    const std::string ammo = m.run("text Canvas/TextAmmo");
+    panel().AttackTap();
+    m.frames(2);
+    EXPECT_NE(m.run("text Canvas/TextAmmo"), ammo) << "a ready gun fires";
+    m.seconds(2.1);  // the shot's tail (the launcher's is 2 s)
+  }
+}
+
+TEST_F(GamePanelTest, TheRunButtonShowsWhileRunning) {
+  dl::Image* image = panel().RunBtn->object().getComponent<dl::Image>();
+  ASSERT_NE(image, nullptr);
+  ASSERT_NE(panel().runOnMark, nullptr);
+  m.frames(1);
+  const dl::Color off = image->color;
+  EXPECT_FALSE(panel().runShown());
+  EXPECT_FALSE(panel().runOnMark->enabled());
+  EXPECT_NE(off, panel().runOnColor);
+  for (int press = 0; press < 2; ++press) {
+    panel().RunTap();
+    m.frames(1);
+    EXPECT_TRUE(panel().runShown());
+    EXPECT_EQ(image->color, panel().runOnColor);
+    EXPECT_TRUE(panel().runOnMark->enabled());
+    m.seconds(0.5);
+    EXPECT_TRUE(panel().runShown()) << "still running with no button touched";
+    panel().RunTap();
+    m.frames(1);
+    EXPECT_FALSE(panel().runShown());
+    EXPECT_EQ(image->color, off);
+    EXPECT_FALSE(panel().runOnMark->enabled());
+  }
 }
 
 TEST_F(GamePanelTest, TheMatchAsksTheHostForAnOperationTwoSecondsIn) {

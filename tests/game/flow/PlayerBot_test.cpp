@@ -16,6 +16,8 @@
 #include "engine/input/Joystick.h"
 #include "game/base/Tags.h"
 #include "game/enemies/AI.h"
+#include "game/match/CNMouseLook.h"
+#include "game/match/ControlSettings.h"
 #include "game/match/Hud.h"
 #include "tests/support/MatchFixture.h"
 
@@ -76,6 +78,35 @@ TEST(PlayerBotTest, TurnsTheViewOntoASoldierOnEitherSideAndLetsGoWhenOff) {
     s.game.frames(2);
     EXPECT_FALSE(look->isHeld());
     EXPECT_EQ(look->value(), dl::Vec2(0.0f));
+  }
+}
+
+// Degrees the line to `point` lies above (+) or below (-) the camera's view.
+float pitchOff(const dl::Transform& cam, const dl::Vec3& point) {
+  const dl::Vec3 d = glm::normalize(point - cam.position());
+  return glm::degrees(std::asin(std::clamp(d.y, -1.0f, 1.0f)) -
+                      std::asin(std::clamp(cam.forward().y, -1.0f, 1.0f)));
+}
+
+TEST(PlayerBotTest, AimsUpAndDownWithInvertedLookingToo) {
+  for (const bool inverted : {false, true}) {
+    SCOPED_TRACE(inverted ? "inverted" : "plain");
+    BotScene s;
+    ASSERT_TRUE(s.game.loaded());
+    ControlSettings settings = ControlSettings::Current();
+    settings.invertY = inverted;
+    ControlSettings::Save(s.game.world(), settings);
+    dl::SceneObject* soldier = s.soldierAt(0.0f, 8.0f);
+    s.game.frames(1);
+    // The view raised well above the soldier's chest.
+    s.cam->object().getComponent<CNMouseLook>()->offsetY = 25.0f;
+    s.game.frames(2);
+    const dl::Vec3 chest = soldier->transform().position() + dl::Vec3(0, 1.3f, 0);
+    ASSERT_LT(pitchOff(*s.cam, chest), -20.0f);
+    s.game.run("bot_aim on");
+    s.game.seconds(2.0);
+    EXPECT_LT(std::abs(pitchOff(*s.cam, soldier->transform().position() + dl::Vec3(0, 1.3f, 0))), 3.0f);
+    s.game.run("bot_aim off");
   }
 }
 

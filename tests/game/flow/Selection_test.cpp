@@ -22,6 +22,8 @@
 #include "game/flow/SelectMapMission.h"
 #include "game/flow/SelectWeapon.h"
 #include "game/flow/SelectionSupport.h"
+#include "game/rewards/GetCoinsPanel.h"
+#include "game/ui/UIManager.h"
 #include "tests/support/MatchFixture.h"
 
 namespace game {
@@ -55,6 +57,13 @@ class SelectionTest : public ::testing::Test {
   bool shown(const std::string& path) {
     dl::SceneObject* o = at(path);
     return o && o->activeSelf();
+  }
+  // The coin offer is open and not on its way out; each case starts with it closed.
+  bool coinOfferOpen() {
+    GetCoinsPanel* p = UIManager::Instance()->FindPanel<GetCoinsPanel>();
+    bool open = p && p->object().activeSelf() && !p->closing();
+    UIManager::Instance()->DropPanel<GetCoinsPanel>();
+    return open;
   }
   std::string text(const std::string& path) {
     dl::SceneObject* o = at(path);
@@ -180,7 +189,7 @@ TEST_F(SelectionTest, BuyingAGunAtOrBelowItsPrice) {
     EXPECT_EQ(Static::hasGun[c.gun], c.bought);
     EXPECT_EQ(shown(gunCard(c.gun) + "/Owned"), c.bought);
     EXPECT_EQ(shown(gunCard(c.gun) + "/Price"), !c.bought);
-    EXPECT_EQ(dl::log::contains("UIManager: no panel template 'UI/GetCoinsPanel'"), !c.bought);
+    EXPECT_EQ(coinOfferOpen(), !c.bought);
   }
 }
 
@@ -314,7 +323,7 @@ TEST_F(SelectionTest, BuyingAnEndlessMap) {
     EXPECT_EQ(prefs().getInt(PrefKeys::mapELM(c.map), 0), c.bought ? 1 : 0);
     EXPECT_EQ(shown(mapPicture(c.map) + "/Lock"), !c.bought);
     EXPECT_EQ(shown(mapPicture(c.map) + "/Price"), !c.bought);
-    EXPECT_EQ(dl::log::contains("UIManager: no panel template 'UI/GetCoinsPanel'"), !c.bought);
+    EXPECT_EQ(coinOfferOpen(), !c.bought);
     // A second tap on a bought map charges nothing.
     setCoins(9999);
     tap(mapPicture(c.map));

@@ -178,6 +178,40 @@ TEST_F(HostTest, BadChannelRepliesNeverCrashAndKeepWhatCameFirst) {
   }
 }
 
+// A megabyte of reply in any shape costs a few log lines, never one a byte or an element: the
+// log shares its disk with the saves and is written inside the frame.
+TEST_F(HostTest, AMegabyteChannelReplyWritesAFewLogLines) {
+  constexpr std::size_t kMegabyte = 1 << 20;
+  std::string manyKeys = "{";
+  while (manyKeys.size() < kMegabyte) manyKeys += "\"k" + std::to_string(manyKeys.size()) + "\": 1, ";
+  manyKeys += "\"channelName\": \"vivo\"}";
+  std::string longArray = R"({"channelName": "vivo", "x": [)";
+  while (longArray.size() < kMegabyte) longArray += "1, ";
+  longArray += "1]}";
+  const struct {
+    const char* name;
+    std::string json;
+  } cases[] = {
+      {"a megabyte of garbage", std::string(kMegabyte, '{')},
+      {"a megabyte of brackets closing", std::string(kMegabyte, ']')},
+      {"a hundred thousand unknown keys", manyKeys},
+      {"one array of a quarter million numbers", longArray},
+      {"a megabyte-long channel name", R"({"channelName": ")" + std::string(kMegabyte, 'n') + "\"}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    receiver->ActionCh.clear();
+    ClientIdeSystem::Control("onChannelInfo", ChannelHandler([](const ChannelObj&) {}));
+    dl::log::clearTail();
+    reply("callChannel", c.json);
+    const std::vector<std::string> lines = dl::log::tail(1000);
+    EXPECT_LE(lines.size(), 6u);
+    std::size_t bytes = 0;
+    for (const std::string& line : lines) bytes += line.size();
+    EXPECT_LE(bytes, 4096u) << "a line quotes a bounded part of the reply";
+  }
+}
+
 TEST_F(HostTest, CustomizeImagesComeFromTheHostOrTheDefaults) {
   std::vector<std::string> shown;
   auto ask = [&](int slot) {

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Utf8.h"
 #include "game/match/BloodEffect.h"
+#include "game/match/Crosshair.h"
 #include "game/match/DeActive.h"
 #include "game/match/Item.h"
 #include "tests/support/MatchWorld.h"
@@ -119,6 +120,46 @@ TEST_F(TemplatesTest, HudLayoutFitsWideAndNarrowScreens) {
     EXPECT_NEAR(map.height, 160.0f * s.h / 720.0f, 0.5f) << "reference pixels scale with the height";
     for (const char* a : parts) EXPECT_FALSE(overlap(map, rectOf(a))) << a << " and the map";
   }
+}
+
+// The crosshair is a cross of four outlined bars round a gap, sized in canvas units: on a
+// 1080-line screen every piece is half as large again as at 720, and the bars take the colour
+// the aim indicator gives the crosshair's image.
+TEST_F(TemplatesTest, TheCrosshairIsAnOutlinedCrossThatScalesWithTheScreen) {
+  make("Match/Canvas");
+  dl::SceneObject* cross = world.find("Canvas/CrossHair");
+  ASSERT_NE(cross, nullptr);
+  auto* c = cross->getComponent<Crosshair>();
+  ASSERT_NE(c, nullptr);
+  EXPECT_FALSE(cross->getComponent<dl::Image>()->enabled()) << "the old square is not drawn";
+  struct Size {
+    int w, h;
+  };
+  for (const Size& s : {Size{1280, 720}, Size{1920, 1080}, Size{2400, 1080}, Size{1024, 768}}) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    screen.width = s.w;
+    screen.height = s.h;
+    frame();
+    const float unit = s.h / 720.0f;
+    const dl::Vec2 centre(s.w / 2.0f, s.h / 2.0f);
+    const dl::Rect up = rectOf("CrossHair/Up"), right = rectOf("CrossHair/Right");
+    EXPECT_NEAR(up.height, c->length * unit, 0.01f);
+    EXPECT_NEAR(up.width, c->thickness * unit, 0.01f);
+    EXPECT_NEAR(up.y - centre.y, c->gap * unit, 0.01f) << "the gap below the upper bar";
+    EXPECT_NEAR(right.x - centre.x, c->gap * unit, 0.01f);
+    EXPECT_NEAR(right.width, c->length * unit, 0.01f);
+    EXPECT_NEAR(rectOf("CrossHair/Down").top(), centre.y - c->gap * unit, 0.01f);
+    EXPECT_NEAR(rectOf("CrossHair/Left").right(), centre.x - c->gap * unit, 0.01f);
+    const dl::Rect rim = rectOf("CrossHair/UpOutline");
+    EXPECT_NEAR(rim.width, (c->thickness + 2.0f * c->outline) * unit, 0.01f) << "the outline rings the bar";
+    EXPECT_NEAR(rim.center().y, up.center().y, 0.01f);
+    EXPECT_GE(c->length * unit, 14.0f - 1e-3f) << "no smaller than 14 pixels at 720 lines";
+  }
+  cross->getComponent<dl::Image>()->color = dl::Color(1, 0, 0, 1);  // the aim indicator on an enemy
+  frame();
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(c->bar(i)->color, dl::Color(1, 0, 0, 1)) << i;
+  EXPECT_FALSE(c->bar(4)->enabled()) << "no centre dot by default";
+  EXPECT_EQ(c->barOutline(0)->color, c->outlineColor);
 }
 
 TEST_F(TemplatesTest, HudFontDrawsBothLanguages) {

@@ -348,12 +348,18 @@ TEST_F(FirearmTest, TheMuzzleFlashShowsOnTheShotFrameOnly) {
 TEST_F(FirearmTest, TheTwoGunsTakeTurnsAndEachFiresFromItsOwnMuzzle) {
   auto& two = static_cast<TwoGun&>(ready(5));
   const dl::MeshRenderer* expected[] = {two.muzzleFlash, two.muzzleFlash2, two.muzzleFlash};
+  // Shots leave from the muzzle as the arms' rig holds it, whatever place the screen's shape
+  // gives the drawn arms.
+  const dl::Transform* arms = two.transform().find("Arms");
+  ASSERT_NE(arms, nullptr);
   for (const dl::MeshRenderer* muzzle : expected) {
+    const dl::Vec3 origin =
+        two.transform().transformPoint(arms->inverseTransformPoint(muzzle->transform().position()));
     two.nextFireTime = -10.0f;
     two.fireSemi();
     int atMuzzle = 0;
     for (dl::SceneObject* b : world.findAllWithTag("Bullet"))
-      atMuzzle += dl::distance(b->transform().position(), muzzle->transform().position()) < 1e-4f;
+      atMuzzle += dl::distance(b->transform().position(), origin) < 1e-4f;
     EXPECT_EQ(atMuzzle, 1);
     step();
   }

@@ -1,0 +1,51 @@
+#pragma once
+// Places the first-person arms for the screen's shape. The overlay's buttons hang from the right
+// edge at fixed distances in screen heights, so the arms follow that edge: on a narrow screen
+// they turn in, on a wide one out, and keep their place among the buttons, clear of the weapon
+// button and the ammunition label at the bottom. A turn about the eye moves near sleeves and a
+// far barrel alike on the screen, where a sideways shift would move the near parts more.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace dl {
+class Camera;
+class Transform;
+}  // namespace dl
+
+namespace game {
+
+class ViewModelPlacement : public dl::Behaviour {
+  DL_COMPONENT(ViewModelPlacement)
+ public:
+  // Added to every weapon's arms (metres in the camera's frame), on every screen.
+  dl::Vec3 offset{0.0f};
+  float referenceAspect = 16.0f / 9.0f;
+  // Degrees right of the view axis, at referenceAspect, of the arms' inner edge: what is seen
+  // at this bearing keeps its distance from the right edge in screen heights.
+  float edgeBearing = 30.0f;
+
+  // The turn (degrees about the camera's up axis, positive to the right) for a width / height
+  // ratio, with the camera's vertical field of view in degrees.
+  float turnFor(float aspect, float fieldOfView) const;
+  // Puts every weapon's arms where the current screen wants them.
+  void place();
+
+ protected:
+  void onCreate() override;
+  void onStart() override;
+  void onFrame() override;
+
+ private:
+  float aspectNow() const;
+
+  std::vector<dl::Transform*> arms_;
+  std::vector<dl::Vec3> rest_;
+  std::vector<dl::Quat> restRotation_;
+  dl::Camera* camera_ = nullptr;
+  float placedAspect_ = -1.0f;
+  float placedFov_ = -1.0f;
+};
+
+}  // namespace game
