@@ -5,11 +5,13 @@
 #include "game/lottery/GirdItem.h"
 #include "game/lottery/GirdPanel.h"
 #include "game/lottery/TurnPanel.h"
+#include "game/lottery/WheelImage.h"
 #include "game/lottery/goLuckyDraw.h"
 
 namespace game {
 
 void registerLotteryTypes() {
+  WheelImage::staticType();
   TurnPanel::staticType();
   GirdItem::staticType();
   GirdImg::staticType();

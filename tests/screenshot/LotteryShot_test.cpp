@@ -163,7 +163,9 @@ void checkLanguage(const LotteryShots& s) {
   EXPECT_GE(moved, 4) << "the wheel turns mid-spin";
   ASSERT_GE(s.drawn, 1);
   const float slot = 45.0f * static_cast<float>(s.drawn - 1);
-  EXPECT_LT(difference(onWheel(s.turnDone, s.wheel, 0.0f, 0.88f), onWheel(s.turnRest, s.wheel, slot, 0.88f)),
+  // Sampled a little to the side of the pointer, which covers the rim right below it.
+  EXPECT_LT(difference(onWheel(s.turnDone, s.wheel, 15.0f, 0.88f),
+                       onWheel(s.turnRest, s.wheel, slot + 15.0f, 0.88f)),
             0.08f)
       << "slot " << s.drawn - 1 << " under the pointer";
 
