@@ -17,6 +17,7 @@ namespace game {
 DL_REGISTER_COMPONENT(goLuckyDraw, dl::Behaviour) {
   t.field("transparentBox", &goLuckyDraw::transparentBox);
   t.field("boxList", &goLuckyDraw::boxList);
+  t.field("chooseBox", &goLuckyDraw::chooseBox);
   t.field("isRotate", &goLuckyDraw::isRotate);
   t.field("index", &goLuckyDraw::index);
   t.field("num", &goLuckyDraw::num);
