@@ -104,6 +104,8 @@ void TurnPanel::AdPlayTurn() {
 }
 
 dl::Routine TurnPanel::PlayFiveDraw() {
+  // A coin spin that was started while the video played finishes and pays first.
+  if (busy_) co_await dl::waitUntil([this] { return !busy_; });
   for (int i = 0; i < videoDraws; ++i) {
     Drawflag = false;
     PlayDraw();
@@ -115,6 +117,7 @@ dl::Routine TurnPanel::PlayFiveDraw() {
 void TurnPanel::PlayDraw() {
   SetButtons(Drawflag);
   ClearTween();
+  busy_ = true;
   if (!turnTable) return;
   auto* tw = world().service<dl::Tweens>();
   if (!tw) return;
@@ -151,6 +154,7 @@ void TurnPanel::OnTurnFinished() {
   GrantPrize(prize);
   PresentPrize(prize, [self = dl::Ref<TurnPanel>(this)] {
     if (TurnPanel* panel = self.get()) {
+      panel->busy_ = false;
       panel->Drawflag = true;
       panel->SetButtons(true);
     }

@@ -51,6 +51,7 @@ class TurnPanel : public BasePanel {
   float Turned() const { return turned_; }
 
  private:
+  bool busy_ = false;    // from a spin's start until its prize is collected
   float turned_ = 0.0f;  // degrees of the running spin so far
   dl::Quat spinStart_{};
 };

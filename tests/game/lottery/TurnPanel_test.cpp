@@ -202,6 +202,27 @@ TEST_F(TurnPanelTest, FiveVideoSpinsEachWaitForTheirPrize) {
   EXPECT_EQ(tips(), nullptr) << "five spins, no sixth";
 }
 
+TEST_F(TurnPanelTest, VideoAnsweredDuringACoinSpinLetsThatSpinFinishAndPayFirst) {
+  bm().SetCoins(500);
+  TurnPanel* p = open();
+  p->adDrawBtn->click();
+  m.frames(1);
+  p->coinDrawBtn->click();  // the host has not answered yet, so the wheel is free
+  m.frames(1);
+  const int coinSpin = p->dwId;
+  m.seconds(1.0);
+  watch("Draws");
+  m.seconds(kSpin);
+  EXPECT_EQ(logCount(medal(coinSpin)), 1) << "the coin spin was not cut short";
+  EXPECT_NE(tips(), nullptr);
+  m.seconds(1.0);
+  EXPECT_FALSE(p->sequence.isActive()) << "the video's spins wait for the coin spin's prize";
+  collect();
+  m.frames(1);
+  EXPECT_TRUE(p->sequence.isActive()) << "then the first of the five";
+  EXPECT_TRUE(locked(*p));
+}
+
 TEST_F(TurnPanelTest, ClosedVideoShowsTheToastAndSpinsNothing) {
   TurnPanel* p = open();
   p->adDrawBtn->click();
