@@ -80,6 +80,8 @@ void DrawPanel::InitDrawCount() {
   if (numTxt) numTxt->text = "X" + std::to_string(count);
   if (getCountBtn) getCountBtn->object().setActive(count <= 0);
   if (drawBtn) drawBtn->interactable = count > 0;
+  // Closed mid-run the draw would be spent and its prize never paid.
+  if (closeBtn) closeBtn->interactable = !(goLuckyDraw && goLuckyDraw->isRotate);
 }
 
 void DrawPanel::AddDrawCount() {

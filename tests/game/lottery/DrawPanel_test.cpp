@@ -146,6 +146,7 @@ TEST_F(DrawPanelTest, DrawRunsTheHighlightSeveralLapsAndStopsOnTheDrawnBox) {
   ASSERT_GE(k, 0);
   EXPECT_EQ(logCount("抽奖:" + std::to_string(k)), 1);
 
+  EXPECT_FALSE(p->closeBtn->interactable) << "no closing while the draw runs";
   // A second press while it runs does nothing.
   p->drawBtn->click();
   EXPECT_EQ(count(), 1);
@@ -174,6 +175,7 @@ TEST_F(DrawPanelTest, DrawRunsTheHighlightSeveralLapsAndStopsOnTheDrawnBox) {
   EXPECT_TRUE(bm().Coins() != coins || bm().Brawns() != stamina || k >= 4);
   EXPECT_EQ(p->numTxt->text, "X1");
   EXPECT_TRUE(p->drawBtn->interactable);
+  EXPECT_TRUE(p->closeBtn->interactable);
 }
 
 struct BoxPrize {
