@@ -13,6 +13,7 @@
 #include "game/host/ClientIdeSystem.h"
 #include "game/lottery/LotteryCommands.h"
 #include "game/match/MinimapSetting.h"
+#include "game/rewards/PanelCommands.h"
 #include "game/shops/ShopCommands.h"
 #include "game/ui/UIManager.h"
 
@@ -23,6 +24,7 @@ void install(dl::World& world, dl::Console& console) {
   registerStaticCommands(console);
   registerBotCommands(console, world);
   registerMinimapCommands(console, world);
+  registerPanelCommands(console);
   registerShopCommands(console);
   registerLotteryCommands(console);
   UIManager::UseWorld(&world);

@@ -74,6 +74,9 @@ void CanvasScript::tellSpawner(bool pause) {
 }
 
 void CanvasScript::clickPause() {
+  // This canvas lies above the panels. While one of them holds time still (a lucky bag, the
+  // rain, a result or pause panel) a pause here would hand time back when its dialog continues.
+  if (world().time().timeScale == 0.0) return;
   world().setTimeScale(0.0);
   if (pauseDlg) pauseDlg->setActive(true);
   setTouchControls(false);

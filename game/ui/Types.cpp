@@ -4,7 +4,6 @@
 #include "game/ui/AdaptScreen.h"
 #include "game/ui/BKMusic.h"
 #include "game/ui/BasePanel.h"
-#include "game/ui/BrawnPanel.h"
 #include "game/ui/ButtonAnime.h"
 #include "game/ui/ControlsPanel.h"
 #include "game/ui/ExitPanel.h"
@@ -37,7 +36,6 @@ void registerUiTypes() {
   LoadPanel::staticType();
   StartPanel::staticType();
   MainPanel::staticType();
-  BrawnPanel::staticType();
   LevelPanel::staticType();
   SettingPanel::staticType();
   ControlsPanel::staticType();

@@ -60,6 +60,18 @@ TEST_F(CanvasScriptTest, EveryMatchSceneHasTheCanvas) {
   }
 }
 
+// A lucky bag over the match stops time; the canvas's pause button, drawn above every panel,
+// must not open its dialog there, whose continue would start time behind the bag.
+TEST_F(CanvasScriptTest, PauseDoesNothingWhileAPanelHoldsTimeStill) {
+  enter("scene01a");
+  ASSERT_EQ(m.run("host push \"Random props\""), "");
+  m.frames(3);
+  ASSERT_EQ(w().time().timeScale, 0.0) << "the lucky bag stops time";
+  tap("ScreenCanvas/Pause");
+  EXPECT_FALSE(at("ScreenCanvas/PauseDlg")->activeSelf());
+  EXPECT_EQ(w().time().timeScale, 0.0);
+}
+
 TEST_F(CanvasScriptTest, PauseAndContinueReachTheSpawnerOfTheMode) {
   struct Case {
     const char* scene;

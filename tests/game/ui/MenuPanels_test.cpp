@@ -22,7 +22,7 @@
 #include "game/economy/PrefKeys.h"
 #include "game/flow/CanvasMenu.h"
 #include "game/host/ChannelObj.h"
-#include "game/ui/BrawnPanel.h"
+#include "game/rewards/BrawnPanel.h"
 #include "game/ui/GamePanel.h"
 #include "game/ui/LevelPanel.h"
 #include "game/ui/LoadPanel.h"

@@ -22,7 +22,7 @@
 #include "engine/ui/Text.h"
 #include "game/base/MatchOutcome.h"
 #include "game/economy/BrawnManager.h"
-#include "game/ui/BrawnPanel.h"
+#include "game/rewards/BrawnPanel.h"
 #include "game/ui/GamePanel.h"
 #include "game/ui/LoadPanel.h"
 #include "game/ui/LostPanel.h"
