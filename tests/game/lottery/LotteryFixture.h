@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -55,6 +56,12 @@ class LotteryTest : public ::testing::Test {
   void closeVideo() {
     ASSERT_EQ(m.run("host reply callFail closed"), "");
     m.frames(1);
+  }
+
+  int played(const std::string& clip) {
+    int n = 0;
+    for (const dl::PlayRecord& r : w().service<dl::AudioSystem>()->playLog()) n += r.clip == clip ? 1 : 0;
+    return n;
   }
 
   // Live, shown and not closing.
