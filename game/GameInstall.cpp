@@ -11,6 +11,7 @@
 #include "game/economy/PrefKeys.h"
 #include "game/flow/PlayerBot.h"
 #include "game/host/ClientIdeSystem.h"
+#include "game/lottery/LotteryCommands.h"
 #include "game/match/MinimapSetting.h"
 #include "game/rewards/PanelCommands.h"
 #include "game/shops/ShopCommands.h"
@@ -25,6 +26,7 @@ void install(dl::World& world, dl::Console& console) {
   registerMinimapCommands(console, world);
   registerPanelCommands(console);
   registerShopCommands(console);
+  registerLotteryCommands(console);
   UIManager::UseWorld(&world);
   if (auto* bridge = world.service<dl::HostBridge>()) {
     bridge->setDefaultReceiver("ClientIdeMessage");
