@@ -105,6 +105,10 @@ void BrawnManager::DelCoins(int price, const std::string& key, int value) {
   coins = balance;
 }
 
+void BrawnManager::AddCoins(int n, const std::string& key, int value) {
+  DelCoins(-n, key, value);
+}
+
 int BrawnManager::Brawns() {
   if (brawns == -1) brawns = store().getInt(BrawnsPPName, 0);
   return brawns;
@@ -114,6 +118,14 @@ void BrawnManager::SetBrawns(int value) {
   brawns = value;
   store().setInt(BrawnsPPName, value);
   store().save();
+}
+
+void BrawnManager::AddBrawns(int n, const std::string& key, int value) {
+  const int total = Brawns() + n;
+  store().setInt(BrawnsPPName, total);
+  store().setInt(key, value);
+  store().save();
+  brawns = total;
 }
 
 void BrawnManager::AddBrawns(int n) {

@@ -50,11 +50,14 @@ class BrawnManager {
   // A purchase: the balance less `price` and `key` = `value` reach the store in one save, so a
   // process that dies mid-purchase keeps either both or neither.
   void DelCoins(int price, const std::string& key, int value);
+  // A prize that marks what paid it (a grid box opened): both reach the store in one save.
+  void AddCoins(int n, const std::string& key, int value);
 
   int Brawns();
   void SetBrawns(int value);
   // Rewards: no ceiling.
   void AddBrawns(int n);
+  void AddBrawns(int n, const std::string& key, int value);
   // Refills: capped at BrawnsMax, which also pulls a rewarded surplus back down to the cap.
   void AddBrawnByTime(int n);
 

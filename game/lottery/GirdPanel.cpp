@@ -141,11 +141,7 @@ void GirdPanel::OpenRandomBox() {
 void GirdPanel::OnDraw(int dwId) {
   if (dwId < 0 || dwId >= kBoxes) return;
   const Prize prize = LadderPrize(dwId);
-  GrantPrize(prize);
-  if (auto* prefs = world().service<dl::PrefStore>()) {
-    prefs->setInt(PrefKeys::girdBox(dwId), 1);
-    prefs->save();
-  }
+  GrantPrize(prize, PrefKeys::girdBox(dwId), 1);  // the box is stored opened in the prize's save
   std::erase(dwIds, dwId);
   PresentPrize(prize);
 }

@@ -40,6 +40,17 @@ void GrantPrize(const Prize& prize) {
   }
 }
 
+void GrantPrize(const Prize& prize, const std::string& markKey, int markValue) {
+  BrawnManager& bm = BrawnManager::Instance();
+  if (prize.type == Prize::kStamina) {
+    bm.AddBrawns(prize.count, markKey, markValue);
+    dl::log::debug("奖励{}体力", prize.count);
+  } else {
+    bm.AddCoins(prize.count, markKey, markValue);
+    dl::log::debug("奖励{}金币", prize.count);
+  }
+}
+
 void PresentPrize(const Prize& prize, std::function<void()> then) {
   UIManager* ui = UIManager::Instance();
   if (!ui) return;

@@ -2,6 +2,7 @@
 // The prize ladder the wheel, the nine-box grid and the lucky bags share: coins and stamina in
 // alternating steps, granted when drawn and presented in the prize pop-up.
 #include <functional>
+#include <string>
 
 namespace game {
 
@@ -21,6 +22,9 @@ Prize LadderPrize(int step);
 // Pays the prize into the store (stamina has no ceiling here) and writes "奖励100金币" or
 // "奖励2体力" to the debug log.
 void GrantPrize(const Prize& prize);
+// The same, with `markKey` = `markValue` in the same save: what paid the prize (a box opened) is
+// stored with it, so a process that dies between them keeps both or neither.
+void GrantPrize(const Prize& prize, const std::string& markKey, int markValue);
 
 // Shows the prize pop-up with the prize; collecting it refreshes the main panel's coin and
 // stamina texts, then runs `then` when one is given.

@@ -169,6 +169,16 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(s.getInt("TarvexCoins"), -30);
                          EXPECT_EQ(s.getInt("Vantorq2"), 1);
                        }},
+        SavedWriteCase{"AddCoinsWithItsMark", [](BrawnManager& m) { m.AddCoins(2000, "GirdBox8", 1); },
+                       [](const dl::PrefStore& s) {
+                         EXPECT_EQ(s.getInt("TarvexCoins"), 2000);
+                         EXPECT_EQ(s.getInt("GirdBox8"), 1);
+                       }},
+        SavedWriteCase{"AddBrawnsWithItsMark", [](BrawnManager& m) { m.AddBrawns(3, "GirdBox5", 1); },
+                       [](const dl::PrefStore& s) {
+                         EXPECT_EQ(s.getInt("TestBrawns"), 3);
+                         EXPECT_EQ(s.getInt("GirdBox5"), 1);
+                       }},
         SavedWriteCase{"SetBrawns", [](BrawnManager& m) { m.SetBrawns(6); },
                        [](const dl::PrefStore& s) { EXPECT_EQ(s.getInt("TestBrawns"), 6); }},
         SavedWriteCase{"AddBrawnByTime", [](BrawnManager& m) { m.AddBrawnByTime(3); },
@@ -228,6 +238,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](BrawnManager& m) { return m.coins; }, 400},
                       UnreadCase{"AddBrawns", "TestBrawns", 7, [](BrawnManager& m) { m.AddBrawns(2); },
                                  [](BrawnManager& m) { return m.brawns; }, 9},
+                      UnreadCase{"AddBrawnsWithItsMark", "TestBrawns", 7,
+                                 [](BrawnManager& m) { m.AddBrawns(2, "GirdBox1", 1); },
+                                 [](BrawnManager& m) { return m.brawns; }, 9},
+                      UnreadCase{"AddCoinsWithItsMark", "TarvexCoins", 500,
+                                 [](BrawnManager& m) { m.AddCoins(100, "GirdBox0", 1); },
+                                 [](BrawnManager& m) { return m.coins; }, 600},
                       UnreadCase{"AddBrawnByTime", "TestBrawns", 7,
                                  [](BrawnManager& m) { m.AddBrawnByTime(2); },
                                  [](BrawnManager& m) { return m.brawns; }, 9}),
