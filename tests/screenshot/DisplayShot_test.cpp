@@ -36,7 +36,7 @@ const struct {
 
 struct Shot {
   RgbaImage picture;
-  Rect card, title, hint, defaults, close;
+  Rect card, title, hint, message, defaults, close;
   std::vector<Rect> captions, values;
 };
 
@@ -53,12 +53,17 @@ Shot shootDisplay(const std::string& lang, const test::TempDir& data) {
   Shot s;
   test::MatchWindow g("display_" + lang, data, lang);
   if (!g.load("menu", 75)) return s;
-  EXPECT_NE(game::UIManager::Instance()->ShowPanel<game::DisplayPanel>(), nullptr);
+  game::DisplayPanel* panel = game::UIManager::Instance()->ShowPanel<game::DisplayPanel>();
+  EXPECT_NE(panel, nullptr);
   g.frames(45);
+  // A step, so the message line has something to say.
+  if (panel) panel->StepScale(-1);
+  g.frames(2);
   s.picture = g.shoot("display_" + lang);
   s.card = g.rectOf(kCard);
   s.title = g.rectOf(kCard + "/Header/Title");
   s.hint = g.rectOf(kCard + "/Values/Hint");
+  s.message = g.rectOf(kCard + "/Message");
   s.defaults = g.rectOf(kCard + "/defaultsBtn");
   s.close = g.rectOf(kCard + "/closeBtn");
   for (const auto& r : kRows) {
@@ -76,6 +81,9 @@ void checkDisplay(const Shot& s) {
   EXPECT_GT(brightPixels(s.picture, s.title, 0.8f), 60);
   EXPECT_TRUE(within(s.hint, s.card));
   EXPECT_GT(brightPixels(s.picture, s.hint, 0.6f), 20) << "the full-resolution note has ink";
+  EXPECT_TRUE(within(s.message, s.card));
+  EXPECT_TRUE(apart(s.message, s.hint));
+  EXPECT_GT(brightPixels(s.picture, s.message, 0.6f), 20) << "the message line has ink";
   EXPECT_TRUE(within(s.defaults, s.card));
   EXPECT_TRUE(within(s.close, s.card));
   EXPECT_TRUE(apart(s.defaults, s.close));

@@ -89,7 +89,8 @@ TEST_F(DisplayTest, TheSettingsPanelOpensTheScreenInBothLanguages) {
     EXPECT_EQ(shown("Message"), "");
     tap("closeBtn");
     m.seconds(1.0);
-    EXPECT_EQ(ui().GetPanel<DisplayPanel>(), nullptr) << "closing hands the settings panel back";
+    EXPECT_EQ(m.run("find PanelCanvas/DisplayPanel"), "missing");
+    EXPECT_EQ(m.run("find PanelCanvas/SettingPanel"), "active") << "closing hands the settings panel back";
     ui().DropPanel<SettingPanel>();
     m.frames(1);
   }
@@ -115,7 +116,8 @@ TEST_F(DisplayTest, TheScaleRowStepsByFivePercentAndStopsAtAQuarterAndAtFull) {
     EXPECT_EQ(shown("Values/RenderScale/Value"), c.text);
     EXPECT_FLOAT_EQ(cvar("r_scale").getFloat(), c.scale);
     EXPECT_FLOAT_EQ(renderer().renderScale(), c.scale) << "applied to the 3D view at once";
-    EXPECT_FLOAT_EQ(reopened().getFloat(dl::kPrefRenderScale), c.scale) << "on disk at once";
+    // Read as the game starts: an untouched scale is not stored and reads as full.
+    EXPECT_FLOAT_EQ(reopened().getFloat(dl::kPrefRenderScale, 1.0f), c.scale) << "on disk at once";
   }
   EXPECT_EQ(shown("Message"), "Render scale: 100%");
 }
