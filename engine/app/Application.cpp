@@ -181,6 +181,8 @@ Application::Application(Options options) : options_(std::move(options)), s_(std
   ro.resources = s_->resources.get();
   ro.screenshotFolder = dataDir_.empty() ? "screenshots" : dataDir_ + "/screenshots";
   s_->renderer = std::make_unique<Renderer>(w, ro);
+  // Read-only users (a settings screen showing the scale in effect) find it like any service.
+  w.provide<Renderer>(s_->renderer.get());
   registerEngineCommands(s_->console, w, *s_->prefs, s_->clock);
   s_->benchPath = std::make_unique<BenchCameraPath>(w, *s_->renderer);
   registerRenderCommands(s_->console, *s_->renderer, s_->window.isOpen() ? &s_->window : nullptr, *s_->prefs,

@@ -71,7 +71,8 @@ void registerRenderCommands(Console& console, Renderer& renderer, Window* window
   console.addCvar(std::move(reference));
 
   Cvar vsync = Cvar::makeBool("vsync", true, "wait for the display's refresh when presenting");
-  if (window) vsync.setBool(window->vsync());
+  // Without a window the cvar still says what is stored, so a settings screen shows it.
+  vsync.setBool(window ? window->vsync() : prefs.getInt(kPrefVsync, 1) != 0);
   vsync.onChange([&prefs, window](const Cvar& c) {
     if (window) window->setVsync(c.getBool());
     prefs.setInt(kPrefVsync, c.getBool() ? 1 : 0);
@@ -80,7 +81,7 @@ void registerRenderCommands(Console& console, Renderer& renderer, Window* window
   console.addCvar(std::move(vsync));
 
   Cvar maxFps = Cvar::makeInt("max_fps", 0, "frame-rate cap on top of vsync; 0 for none", 0, 1000);
-  if (window) maxFps.setInt(window->targetFps());
+  maxFps.setInt(window ? window->targetFps() : std::max(0, prefs.getInt(kPrefMaxFps, 0)));
   maxFps.onChange([&renderer, &prefs, window](const Cvar& c) {
     if (window) window->setTargetFps(c.getInt());
     renderer.setAutoRenderScale(renderer.autoRenderScale(), frameBudget(window));

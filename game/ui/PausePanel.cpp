@@ -6,6 +6,7 @@
 #include "game/host/AdShow.h"
 #include "game/ui/BKMusic.h"
 #include "game/ui/ControlsPanel.h"
+#include "game/ui/DisplayPanel.h"
 #include "game/ui/MatchExit.h"
 #include "game/ui/PanelButtons.h"
 #include "game/ui/UIManager.h"
@@ -17,6 +18,7 @@ DL_REGISTER_COMPONENT(PausePanel, BasePanel) {
   t.field("homeBtn", &PausePanel::homeBtn);
   t.field("resumeBtn", &PausePanel::resumeBtn);
   t.field("controlsBtn", &PausePanel::controlsBtn);
+  t.field("displayBtn", &PausePanel::displayBtn);
   t.message("Resume", &PausePanel::Resume);
   t.message("Restart", &PausePanel::Restart);
   t.message("GoHome", &PausePanel::GoHome);
@@ -30,6 +32,9 @@ void PausePanel::Init() {
   OnClickWithSound(resumeBtn, [this] { Resume(); });
   OnClickWithSound(controlsBtn, [] {
     if (UIManager* ui = UIManager::Instance()) ui->ShowPanel<ControlsPanel>();
+  });
+  OnClickWithSound(displayBtn, [] {
+    if (UIManager* ui = UIManager::Instance()) ui->ShowPanel<DisplayPanel>();
   });
 }
 

@@ -17,6 +17,7 @@ class PausePanel : public BasePanel {
   dl::Button* homeBtn = nullptr;
   dl::Button* resumeBtn = nullptr;
   dl::Button* controlsBtn = nullptr;  // opens the controls screen
+  dl::Button* displayBtn = nullptr;   // opens the display screen
 
   void Init() override;
   void ShowPanel() override;

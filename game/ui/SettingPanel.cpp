@@ -16,6 +16,7 @@
 #include "game/host/ClientIdeSystem.h"
 #include "game/ui/BKMusic.h"
 #include "game/ui/ControlsPanel.h"
+#include "game/ui/DisplayPanel.h"
 #include "game/ui/ExitPanel.h"
 #include "game/ui/LogoutPanel.h"
 #include "game/ui/PanelButtons.h"
@@ -33,6 +34,7 @@ DL_REGISTER_COMPONENT(SettingPanel, BasePanel) {
   t.field("logoutBtn", &SettingPanel::logoutBtn);
   t.field("email", &SettingPanel::email);
   t.field("controlsBtn", &SettingPanel::controlsBtn);
+  t.field("displayBtn", &SettingPanel::displayBtn);
 }
 
 namespace {
@@ -93,6 +95,9 @@ void SettingPanel::Init() {
   });
   OnClickWithSound(controlsBtn, [] {
     if (UIManager* ui = UIManager::Instance()) ui->ShowPanel<ControlsPanel>();
+  });
+  OnClickWithSound(displayBtn, [] {
+    if (UIManager* ui = UIManager::Instance()) ui->ShowPanel<DisplayPanel>();
   });
   OnClickWithSound(logoutBtn, [] {
     if (UIManager* ui = UIManager::Instance()) ui->ShowPanel<LogoutPanel>();

@@ -1,6 +1,7 @@
 #pragma once
-// The panel layer's settings: music on and off, the sound state, exit, log-out and the
-// customer-service e-mail, each shown as the host's channel settings allow.
+// The panel layer's settings: music on and off, the sound state, exit, log-out, the ways to the
+// controls and display screens and the customer-service e-mail, each shown as the host's channel
+// settings allow.
 #include <functional>
 
 #include "game/ui/BasePanel.h"
@@ -26,6 +27,7 @@ class SettingPanel : public BasePanel {
   dl::Button* logoutBtn = nullptr;
   dl::Text* email = nullptr;
   dl::Button* controlsBtn = nullptr;  // opens the controls screen
+  dl::Button* displayBtn = nullptr;   // opens the display screen
 
   void Init() override;
   void ShowPanel() override;

@@ -6,6 +6,7 @@
 #include "game/ui/BasePanel.h"
 #include "game/ui/ButtonAnime.h"
 #include "game/ui/ControlsPanel.h"
+#include "game/ui/DisplayPanel.h"
 #include "game/ui/ExitPanel.h"
 #include "game/ui/GamePanel.h"
 #include "game/ui/LevelPanel.h"
@@ -39,6 +40,7 @@ void registerUiTypes() {
   LevelPanel::staticType();
   SettingPanel::staticType();
   ControlsPanel::staticType();
+  DisplayPanel::staticType();
   ExitPanel::staticType();
   LogoutPanel::staticType();
   SidebarPanel::staticType();
