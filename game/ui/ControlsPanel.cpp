@@ -186,12 +186,7 @@ void ControlsPanel::Defaults() {
 }
 
 void ControlsPanel::Close() {
-  UIManager* ui = UIManager::Instance();
-  if (!ui) return;
-  if (world().time().timeScale == 0.0)
-    ui->DropPanel<ControlsPanel>();
-  else
-    ui->HidePanel<ControlsPanel>();
+  if (UIManager* ui = UIManager::Instance()) ui->ClosePanel<ControlsPanel>();
 }
 
 void ControlsPanel::onFrame() {

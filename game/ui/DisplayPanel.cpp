@@ -201,12 +201,7 @@ void DisplayPanel::Defaults() {
 }
 
 void DisplayPanel::Close() {
-  UIManager* ui = UIManager::Instance();
-  if (!ui) return;
-  if (world().time().timeScale == 0.0)
-    ui->DropPanel<DisplayPanel>();
-  else
-    ui->HidePanel<DisplayPanel>();
+  if (UIManager* ui = UIManager::Instance()) ui->ClosePanel<DisplayPanel>();
 }
 
 void DisplayPanel::onFrame() {

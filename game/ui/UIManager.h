@@ -7,6 +7,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "game/base/PanelRequests.h"
 #include "game/ui/BasePanel.h"
 
@@ -71,6 +72,17 @@ class UIManager {
   template <typename T>
   void DropPanel() {
     if (T* panel = live<T>()) drop(keyOf<T>(), *panel);
+  }
+
+  // Closes a panel that may sit over a stopped match: at once while time stands still (a closing
+  // animation runs on game time and would leave its backdrop over the panel beneath), animated
+  // otherwise.
+  template <typename T>
+  void ClosePanel() {
+    if (world_.time().timeScale == 0.0)
+      DropPanel<T>();
+    else
+      HidePanel<T>();
   }
 
   // The same by class name, for callers below the panel layer (through PanelRequests).
