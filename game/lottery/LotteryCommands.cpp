@@ -18,7 +18,7 @@ void registerLotteryCommands(dl::Console& console) {
                        if (c.argc() != 1) return c.usageError();
                        UIManager* ui = UIManager::Instance();
                        if (!ui) return dl::CommandResult::failure("no panel layer");
-                       const std::string which(c.arg(0));
+                       const std::string& which = c.arg(0);
                        BasePanel* shown = nullptr;
                        if (which == "turn")
                          shown = ui->ShowPanel<TurnPanel>();

@@ -217,7 +217,7 @@ void SignPanel::BuSign(int id) {
                }));
 }
 
-void SignPanel::MadeUp(dl::World& world, int day, std::vector<int> coins) {
+void SignPanel::MadeUp(dl::World& world, int day, const std::vector<int>& coins) {
   dl::PrefStore* store = world.service<dl::PrefStore>();
   if (!store) return;
   std::array<int, kDays> records = storedRecords(*store);

@@ -65,7 +65,7 @@ class SignPanel : public BasePanel {
   // Stages the seven records; the reward's save (or the caller's) commits them.
   static void WriteRecords(dl::PrefStore& prefs, const std::array<int, kDays>& records);
   // A watched make-up video. The panel may be gone by then: the stored records are used.
-  static void MadeUp(dl::World& world, int day, std::vector<int> coins);
+  static void MadeUp(dl::World& world, int day, const std::vector<int>& coins);
   static void Pay(int coins);
 };
 

@@ -26,6 +26,7 @@ dl::Vec2 polar(float r, float deg) {
 std::vector<dl::Vec2> turned(const std::vector<dl::Vec2>& shape, dl::Vec2 at, float deg) {
   const float t = deg * kPi / 180.0f;
   std::vector<dl::Vec2> out;
+  out.reserve(shape.size());
   for (const dl::Vec2& p : shape)
     out.push_back(
         {at.x + p.x * std::cos(t) - p.y * std::sin(t), at.y + p.x * std::sin(t) + p.y * std::cos(t)});
