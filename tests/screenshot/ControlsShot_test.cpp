@@ -36,14 +36,8 @@ struct Shot {
   std::vector<Rect> captions, values, keys;
 };
 
-bool within(const Rect& inner, const Rect& outer) {
-  return inner.width > 0 && inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&
-         inner.right() <= outer.right() + 0.5f && inner.top() <= outer.top() + 0.5f;
-}
-
-bool apart(const Rect& a, const Rect& b) {
-  return a.right() <= b.x + 0.5f || b.right() <= a.x + 0.5f || a.top() <= b.y + 0.5f || b.top() <= a.y + 0.5f;
-}
+using test::apart;
+using test::inside;
 
 Shot shootControls(const std::string& lang, const test::TempDir& data) {
   Shot s;
@@ -70,20 +64,20 @@ Shot shootControls(const std::string& lang, const test::TempDir& data) {
 void checkControls(const Shot& s) {
   ASSERT_FALSE(s.picture.empty());
   EXPECT_NEAR(s.card.center().x, kWidth * 0.5f, 2.0f);
-  EXPECT_TRUE(within(s.card, Rect{0, 0, kWidth, kHeight})) << "the card is whole on screen";
+  EXPECT_TRUE(inside(s.card, Rect{0, 0, kWidth, kHeight})) << "the card is whole on screen";
   EXPECT_GT(brightPixels(s.picture, s.title, 0.8f), 60);
   for (std::size_t i = 0; i < s.captions.size(); ++i) {
-    EXPECT_TRUE(within(s.captions[i], s.card)) << "caption " << i;
+    EXPECT_TRUE(inside(s.captions[i], s.card)) << "caption " << i;
     EXPECT_GT(brightPixels(s.picture, s.captions[i], 0.8f), 20) << "caption " << i << " has ink";
     for (std::size_t j = i + 1; j < s.captions.size(); ++j)
       EXPECT_TRUE(apart(s.captions[i], s.captions[j])) << i << " " << j;
   }
   for (std::size_t i = 0; i < s.values.size(); ++i) {
-    EXPECT_TRUE(within(s.values[i], s.card)) << "value " << i;
+    EXPECT_TRUE(inside(s.values[i], s.card)) << "value " << i;
     EXPECT_GT(brightPixels(s.picture, s.values[i], 0.8f), 10) << "value " << i << " has ink";
   }
   for (std::size_t i = 0; i < s.keys.size(); ++i) {
-    EXPECT_TRUE(within(s.keys[i], s.card)) << "key " << i;
+    EXPECT_TRUE(inside(s.keys[i], s.card)) << "key " << i;
     EXPECT_GT(brightPixels(s.picture, s.keys[i], 0.8f), 10) << "key " << i << " names its key";
   }
 }
@@ -172,7 +166,7 @@ TEST(ControlsShot, TheControlsButtonsSitClearOnTheSettingsAndPauseCards) {
   const std::string sc = "PanelCanvas/SettingPanel/Form/Card";
   const Rect settingCard = g.rectOf(sc);
   const Rect settingBtn = g.rectOf(sc + "/controlsBtn");
-  EXPECT_TRUE(within(settingBtn, settingCard));
+  EXPECT_TRUE(inside(settingBtn, settingCard));
   EXPECT_GT(brightPixels(setting, g.rectOf(sc + "/controlsBtn/Label"), 0.8f), 30);
   for (const char* other : {"exitBtn", "logoutBtn", "musicCloseBtn", "soundCloseBtn", "closeBtn"})
     EXPECT_TRUE(apart(settingBtn, g.rectOf(sc + "/" + other))) << other;
@@ -184,7 +178,7 @@ TEST(ControlsShot, TheControlsButtonsSitClearOnTheSettingsAndPauseCards) {
   const RgbaImage pause = g.shoot("controls_pause");
   const std::string pc = "PanelCanvas/PausePanel/Form/Card";
   const Rect pauseBtn = g.rectOf(pc + "/ControlsBtn");
-  EXPECT_TRUE(within(pauseBtn, g.rectOf(pc)));
+  EXPECT_TRUE(inside(pauseBtn, g.rectOf(pc)));
   EXPECT_GT(brightPixels(pause, g.rectOf(pc + "/ControlsBtn/Label"), 0.8f), 30);
   for (const char* other : {"HomeBtn", "RestartBtn", "ResumeBtn"})
     EXPECT_TRUE(apart(pauseBtn, g.rectOf(pc + "/" + other))) << other;

@@ -23,7 +23,6 @@ namespace {
 using test::brightPixels;
 using test::inkPattern;
 constexpr int kWidth = test::kShotWidth;
-constexpr int kHeight = test::kShotHeight;
 
 struct PopupShots {
   RgbaImage coins, msg, coinPrize, staminaPrize;
@@ -32,9 +31,7 @@ struct PopupShots {
   Rect tipsCard, tipsPicture, tipsCount, getLabel;
 };
 
-bool inside(const Rect& r) {
-  return r.width > 0 && r.x >= 0 && r.y >= 0 && r.right() <= kWidth && r.top() <= kHeight;
-}
+using test::inside;
 
 // The share of a rectangle's pixels that are gold (coins) or green (stamina).
 float share(const RgbaImage& p, const Rect& r, bool gold) {

@@ -40,14 +40,8 @@ struct Shot {
   std::vector<Rect> captions, values;
 };
 
-bool within(const Rect& inner, const Rect& outer) {
-  return inner.width > 0 && inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&
-         inner.right() <= outer.right() + 0.5f && inner.top() <= outer.top() + 0.5f;
-}
-
-bool apart(const Rect& a, const Rect& b) {
-  return a.right() <= b.x + 0.5f || b.right() <= a.x + 0.5f || a.top() <= b.y + 0.5f || b.top() <= a.y + 0.5f;
-}
+using test::apart;
+using test::inside;
 
 Shot shootDisplay(const std::string& lang, const test::TempDir& data) {
   Shot s;
@@ -77,18 +71,18 @@ Shot shootDisplay(const std::string& lang, const test::TempDir& data) {
 void checkDisplay(const Shot& s) {
   ASSERT_FALSE(s.picture.empty());
   EXPECT_NEAR(s.card.center().x, kWidth * 0.5f, 2.0f);
-  EXPECT_TRUE(within(s.card, Rect{0, 0, kWidth, kHeight})) << "the card is whole on screen";
+  EXPECT_TRUE(inside(s.card, Rect{0, 0, kWidth, kHeight})) << "the card is whole on screen";
   EXPECT_GT(brightPixels(s.picture, s.title, 0.8f), 60);
-  EXPECT_TRUE(within(s.hint, s.card));
+  EXPECT_TRUE(inside(s.hint, s.card));
   EXPECT_GT(brightPixels(s.picture, s.hint, 0.6f), 20) << "the full-resolution note has ink";
-  EXPECT_TRUE(within(s.message, s.card));
+  EXPECT_TRUE(inside(s.message, s.card));
   EXPECT_TRUE(apart(s.message, s.hint));
   EXPECT_GT(brightPixels(s.picture, s.message, 0.6f), 20) << "the message line has ink";
-  EXPECT_TRUE(within(s.defaults, s.card));
-  EXPECT_TRUE(within(s.close, s.card));
+  EXPECT_TRUE(inside(s.defaults, s.card));
+  EXPECT_TRUE(inside(s.close, s.card));
   EXPECT_TRUE(apart(s.defaults, s.close));
   for (std::size_t i = 0; i < s.captions.size(); ++i) {
-    EXPECT_TRUE(within(s.captions[i], s.card)) << "caption " << i;
+    EXPECT_TRUE(inside(s.captions[i], s.card)) << "caption " << i;
     EXPECT_GT(brightPixels(s.picture, s.captions[i], 0.8f), 20) << "caption " << i << " has ink";
     EXPECT_TRUE(apart(s.captions[i], s.hint)) << "caption " << i;
     EXPECT_TRUE(apart(s.captions[i], s.values[i])) << "caption " << i << " runs into its value";
@@ -96,7 +90,7 @@ void checkDisplay(const Shot& s) {
       EXPECT_TRUE(apart(s.captions[i], s.captions[j])) << i << " " << j;
   }
   for (std::size_t i = 0; i < s.values.size(); ++i) {
-    EXPECT_TRUE(within(s.values[i], s.card)) << "value " << i;
+    EXPECT_TRUE(inside(s.values[i], s.card)) << "value " << i;
     EXPECT_GT(brightPixels(s.picture, s.values[i], 0.8f), 10) << "value " << i << " has ink";
   }
 }
@@ -139,7 +133,7 @@ TEST(DisplayShot, TheControlsAndDisplayButtonsSitClearOfEachOther) {
   const RgbaImage setting = g.shoot("display_setting");
   const std::string sc = "PanelCanvas/SettingPanel/Form/Card";
   const Rect settingCard = g.rectOf(sc);
-  EXPECT_TRUE(within(settingCard, Rect{0, 0, kWidth, kHeight}));
+  EXPECT_TRUE(inside(settingCard, Rect{0, 0, kWidth, kHeight}));
   const Rect controls = g.rectOf(sc + "/controlsBtn");
   const Rect display = g.rectOf(sc + "/displayBtn");
   EXPECT_TRUE(apart(controls, display));
@@ -148,7 +142,7 @@ TEST(DisplayShot, TheControlsAndDisplayButtonsSitClearOfEachOther) {
       << "centred pair";
   for (const char* b : {"controlsBtn", "displayBtn"}) {
     const Rect r = g.rectOf(sc + "/" + b);
-    EXPECT_TRUE(within(r, settingCard)) << b;
+    EXPECT_TRUE(inside(r, settingCard)) << b;
     EXPECT_GT(brightPixels(setting, g.rectOf(sc + "/" + b + "/Label"), 0.8f), 30) << b;
     for (const char* other :
          {"exitBtn", "logoutBtn", "musicCloseBtn", "soundCloseBtn", "MusicLabel", "SoundLabel", "closeBtn"})
@@ -166,7 +160,7 @@ TEST(DisplayShot, TheControlsAndDisplayButtonsSitClearOfEachOther) {
   EXPECT_TRUE(apart(pauseControls, pauseDisplay));
   for (const char* b : {"ControlsBtn", "DisplayBtn"}) {
     const Rect r = g.rectOf(pc + "/" + b);
-    EXPECT_TRUE(within(r, g.rectOf(pc))) << b;
+    EXPECT_TRUE(inside(r, g.rectOf(pc))) << b;
     EXPECT_GT(brightPixels(pause, g.rectOf(pc + "/" + b + "/Label"), 0.8f), 30) << b;
     for (const char* other : {"HomeBtn", "RestartBtn", "ResumeBtn"})
       EXPECT_TRUE(apart(r, g.rectOf(pc + "/" + other))) << b << " and " << other;

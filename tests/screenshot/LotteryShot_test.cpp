@@ -47,9 +47,7 @@ struct LotteryShots {
   Rect drawCard, drawTitle, drawBtn, highlight;
 };
 
-bool inside(const Rect& r) {
-  return r.width > 0 && r.x >= 0 && r.y >= 0 && r.right() <= kWidth && r.top() <= kHeight;
-}
+using test::inside;
 
 Color at(const RgbaImage& p, float x, float y) {
   return p.at(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));

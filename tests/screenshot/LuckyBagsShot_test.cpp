@@ -29,7 +29,6 @@ using test::brightPixels;
 using test::inkPattern;
 using test::meanLuminance;
 constexpr int kWidth = test::kShotWidth;
-constexpr int kHeight = test::kShotHeight;
 const std::string kCard = "PanelCanvas/FDPanel/Form/Card";
 const std::string kRain = "PanelCanvas/FDYPanel/Form";
 const std::array<const char*, 4> kPresentations = {"Bag", "Chest", "Balloon", "Shaker"};
@@ -46,9 +45,7 @@ struct Shots {
   std::vector<Rect> fallingBags;
 };
 
-bool inside(const Rect& r) {
-  return r.width > 0 && r.x >= 0 && r.y >= 0 && r.right() <= kWidth && r.top() <= kHeight;
-}
+using test::inside;
 
 // Shows the lucky bag until the draw gives `index`: the panel picks its presentation itself.
 game::FDPanel* showPresentation(test::MatchWindow& g, int index) {

@@ -114,6 +114,19 @@ std::string inkPattern(const RgbaImage& p, const Rect& r, int columns, int rows,
   return cells;
 }
 
+bool inside(const Rect& r) {
+  return r.width > 0 && r.x >= 0 && r.y >= 0 && r.right() <= kShotWidth && r.top() <= kShotHeight;
+}
+
+bool inside(const Rect& r, const Rect& outer) {
+  return r.width > 0 && r.x >= outer.x - 0.5f && r.y >= outer.y - 0.5f && r.right() <= outer.right() + 0.5f &&
+         r.top() <= outer.top() + 0.5f;
+}
+
+bool apart(const Rect& a, const Rect& b) {
+  return a.right() <= b.x + 0.5f || b.right() <= a.x + 0.5f || a.top() <= b.y + 0.5f || b.top() <= a.y + 0.5f;
+}
+
 float meanLuminance(const RgbaImage& p, const Rect& r) {
   double sum = 0.0;
   int n = 0;

@@ -54,6 +54,12 @@ int brightPixels(const RgbaImage& p, const Rect& r, float threshold = 0.85f);
 // A signature of the ink in a rectangle: which cells of a `columns` x `rows` grid hold bright pixels.
 std::string inkPattern(const RgbaImage& p, const Rect& r, int columns, int rows, float threshold = 0.85f);
 float meanLuminance(const RgbaImage& p, const Rect& r);
+// Laid out (not empty) and whole on the shot's kShotWidth x kShotHeight screen.
+bool inside(const Rect& r);
+// Laid out and whole inside `outer`, to half a pixel.
+bool inside(const Rect& r, const Rect& outer);
+// Not overlapping, to half a pixel.
+bool apart(const Rect& a, const Rect& b);
 // Saves the picture as `name`.png in `folder` (DUSTLINE_SCREENSHOT_OUT when empty) and says where.
 void keepPicture(const RgbaImage& p, const std::string& name, const std::string& folder = {});
 

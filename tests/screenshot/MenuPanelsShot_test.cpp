@@ -30,7 +30,6 @@ using test::brightPixels;
 using test::inkPattern;
 using test::luminance;
 constexpr int kWidth = test::kShotWidth;
-constexpr int kHeight = test::kShotHeight;
 const std::string kMain = "PanelCanvas/MainPanel/Form";
 const std::string kLevel = "PanelCanvas/LevelPanel/Form/Card";
 const std::string kSetting = "PanelCanvas/SettingPanel/Form/Card";
@@ -43,9 +42,7 @@ struct Shots {
   Rect settingCard, settingTitle, musicOn;
 };
 
-bool inside(const Rect& r) {
-  return r.width > 0 && r.x >= 0 && r.y >= 0 && r.right() <= kWidth && r.top() <= kHeight;
-}
+using test::inside;
 
 Color colourAt(const RgbaImage& p, const Rect& r) {
   return p.at(static_cast<int>(r.x + 6), static_cast<int>(r.y + 6));

@@ -22,7 +22,6 @@ namespace {
 using test::brightPixels;
 using test::inkPattern;
 constexpr int kWidth = test::kShotWidth;
-constexpr int kHeight = test::kShotHeight;
 const std::string kCard = "Canvas/Prompt/Card";
 
 struct PromptShots {
@@ -32,9 +31,7 @@ struct PromptShots {
   Rect detailsText;
 };
 
-bool inside(const Rect& r) {
-  return r.width > 0 && r.x >= 0 && r.y >= 0 && r.right() <= kWidth && r.top() <= kHeight;
-}
+using test::inside;
 
 PromptShots takeShots(const std::string& lang, const test::TempDir& data) {
   PromptShots s;

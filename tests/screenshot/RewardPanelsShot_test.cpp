@@ -24,10 +24,7 @@ using test::inkPattern;
 constexpr int kWidth = test::kShotWidth;
 constexpr int kHeight = test::kShotHeight;
 
-bool inside(const Rect& r, const Rect& outer) {
-  return r.width > 0 && r.x >= outer.x - 0.5f && r.y >= outer.y - 0.5f && r.right() <= outer.right() + 0.5f &&
-         r.top() <= outer.top() + 0.5f;
-}
+using test::inside;
 const Rect kScreen{0, 0, static_cast<float>(kWidth), static_cast<float>(kHeight)};
 
 struct PanelShot {

@@ -20,7 +20,6 @@ using test::brightPixels;
 using test::inkPattern;
 using test::meanLuminance;
 constexpr int kWidth = test::kShotWidth;
-constexpr int kHeight = test::kShotHeight;
 constexpr float kGoldInk = 0.6f;
 
 struct ScreenShot {
@@ -28,9 +27,7 @@ struct ScreenShot {
   std::map<std::string, Rect> rects;
 };
 
-bool inside(const Rect& r) {
-  return r.width > 0 && r.x >= 0 && r.y >= 0 && r.right() <= kWidth && r.top() <= kHeight;
-}
+using test::inside;
 
 // How many distinct colours (to 1/16) a rectangle holds: a drawn plan has several.
 int colourCount(const RgbaImage& p, const Rect& r) {

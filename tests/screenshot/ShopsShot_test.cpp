@@ -21,11 +21,8 @@ namespace {
 using test::brightPixels;
 using test::inkPattern;
 constexpr int kWidth = test::kShotWidth;
-constexpr int kHeight = test::kShotHeight;
 
-bool inside(const Rect& r) {
-  return r.width > 0 && r.x >= 0 && r.y >= 0 && r.right() <= kWidth && r.top() <= kHeight;
-}
+using test::inside;
 
 struct ShopShot {
   std::string name;
