@@ -30,32 +30,26 @@ Prize LadderPrize(int step) {
 }
 
 void GrantPrize(const Prize& prize) {
-  BrawnManager& bm = BrawnManager::Instance();
-  if (prize.type == Prize::kStamina) {
-    bm.AddBrawns(prize.count);
-    dl::log::debug("奖励{}体力", prize.count);
-  } else {
-    bm.AddCoins(prize.count);
-    dl::log::debug("奖励{}金币", prize.count);
-  }
+  GrantPrize(prize, {}, 0);
 }
 
 void GrantPrize(const Prize& prize, const std::string& markKey, int markValue) {
   BrawnManager& bm = BrawnManager::Instance();
-  if (prize.type == Prize::kStamina) {
-    bm.AddBrawns(prize.count, markKey, markValue);
+  const bool stamina = prize.type == Prize::kStamina;
+  if (markKey.empty())
+    stamina ? bm.AddBrawns(prize.count) : bm.AddCoins(prize.count);
+  else
+    stamina ? bm.AddBrawns(prize.count, markKey, markValue) : bm.AddCoins(prize.count, markKey, markValue);
+  if (stamina)
     dl::log::debug("奖励{}体力", prize.count);
-  } else {
-    bm.AddCoins(prize.count, markKey, markValue);
+  else
     dl::log::debug("奖励{}金币", prize.count);
-  }
 }
 
 void PresentPrize(const Prize& prize, std::function<void()> then) {
   UIManager* ui = UIManager::Instance();
   if (!ui) return;
-  ui->ShowPanel<TipsPanel>();
-  TipsPanel* tips = ui->GetPanel<TipsPanel>();
+  TipsPanel* tips = ui->ShowPanel<TipsPanel>();
   if (!tips) return;
   tips->UpdateContext(prize.type, prize.count, [then = std::move(then)] {
     if (UIManager* manager = UIManager::Instance()) {
