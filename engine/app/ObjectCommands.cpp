@@ -71,11 +71,43 @@ CommandResult activate(World& world, CommandCall& c) {
 
 // A named message to the components of one object, as a game object would send it: scripts and
 // benchmarks use it to run a step the game has no button for (a spawner's level-up).
+// The kind of argument the first component of `o` that takes `message` wants; None when none takes
+// it (sendMessage then reports that).
+MessageHandler::Arg wantedArg(const SceneObject& o, MessageId message) {
+  for (const auto& comp : o.components())
+    if (const MessageHandler* h = comp->type().message(message)) return h->arg;
+  return MessageHandler::Arg::None;
+}
+
+// The console's text as the receiver's kind, so `send Player PlayerDamage 680` reaches an int
+// message; nullopt when the text is not one.
+std::optional<MessageArg> argumentFor(MessageHandler::Arg want, const std::string& text) {
+  using A = MessageHandler::Arg;
+  switch (want) {
+    case A::Int:
+      if (auto i = parseInt(text)) return MessageArg(*i);
+      return std::nullopt;
+    case A::Float:
+      if (auto f = parseFloat(text)) return MessageArg(*f);
+      return std::nullopt;
+    case A::Bool:
+      if (auto b = parseBool(text)) return MessageArg(*b);
+      return std::nullopt;
+    default:
+      return MessageArg(text);
+  }
+}
+
 CommandResult send(World& world, CommandCall& c) {
   if (c.argc() != 2 && c.argc() != 3) return c.usageError();
   SceneObject* o = world.findByPath(c.arg(0), true);
   if (!o) return CommandResult::failure("no object at '" + c.arg(0) + "'");
-  const MessageArg arg = c.argc() == 3 ? MessageArg(c.arg(2)) : MessageArg{};
+  MessageArg arg;
+  if (c.argc() == 3) {
+    const std::optional<MessageArg> typed = argumentFor(wantedArg(*o, MessageId(c.arg(1))), c.arg(2));
+    if (!typed) return CommandResult::failure("'" + c.arg(2) + "' does not fit the argument of " + c.arg(1));
+    arg = *typed;
+  }
   if (!world.sendMessage(*o, c.arg(1), arg))
     return CommandResult::failure("no component of '" + c.arg(0) + "' takes " + c.arg(1));
   return CommandResult::success();

@@ -31,13 +31,22 @@ class Pooler : public Behaviour {
   std::vector<Entry> itemsToPool;
   int grown = 0;
   std::string said;
+  int added = 0;
+  float scaled = 0.0f;
+  bool open = false;
   void grow() { ++grown; }
   void say(const std::string& text) { said = text; }
+  void add(int n) { added += n; }
+  void scale(float f) { scaled = f; }
+  void setOpen(bool b) { open = b; }
 };
 DL_REGISTER_COMPONENT(Pooler, Behaviour) {
   t.field("itemsToPool", &Pooler::itemsToPool);
   t.message("grow", &Pooler::grow);
   t.message("say", &Pooler::say);
+  t.message("add", &Pooler::add);
+  t.message("scale", &Pooler::scale);
+  t.message("setOpen", &Pooler::setOpen);
 }
 
 class FieldCommandsTest : public ::testing::Test {
@@ -178,6 +187,29 @@ TEST_F(FieldCommandsTest, SendCallsANamedMessageWithOrWithoutItsText) {
   EXPECT_EQ(out("send Nowhere grow"), "error: no object at 'Nowhere'");
   EXPECT_EQ(out("send Marker grow"), "error: no component of 'Marker' takes grow");
   EXPECT_EQ(pool->grown, 2);
+}
+
+// The text is read as the receiver's argument: a number for an int or float message, a switch for
+// a bool one, and digits stay text for a string one.
+TEST_F(FieldCommandsTest, SendReadsTheTextAsTheReceiversArgument) {
+  const auto out = [&](const std::string& line) {
+    CommandResult r = console.execute(line);
+    return r.ok ? r.output : "error: " + r.error;
+  };
+  EXPECT_EQ(out("send Pool add 680"), "");
+  EXPECT_EQ(out("send Pool add -80"), "");
+  EXPECT_EQ(pool->added, 600);
+  EXPECT_EQ(out("send Pool scale 0.25"), "");
+  EXPECT_FLOAT_EQ(pool->scaled, 0.25f);
+  EXPECT_EQ(out("send Pool setOpen on"), "");
+  EXPECT_TRUE(pool->open);
+  EXPECT_EQ(out("send Pool say 42"), "");
+  EXPECT_EQ(pool->said, "42");
+  EXPECT_EQ(out("send Pool add 1.5"), "error: '1.5' does not fit the argument of add");
+  EXPECT_EQ(out("send Pool add lots"), "error: 'lots' does not fit the argument of add");
+  EXPECT_EQ(out("send Pool setOpen maybe"), "error: 'maybe' does not fit the argument of setOpen");
+  EXPECT_EQ(pool->added, 600) << "a refused text calls nothing";
+  EXPECT_TRUE(pool->open);
 }
 
 }  // namespace
