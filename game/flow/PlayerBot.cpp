@@ -137,6 +137,12 @@ std::optional<dl::Vec3> PlayerBot::nearestPickup(dl::World& world, const dl::Vec
   return best;
 }
 
+bool PlayerBot::ownsRounds() {
+  for (std::size_t gun = 0; gun < Static::bullet.size(); ++gun)
+    if (Static::hasGun[gun] && Static::bullet[gun] > 0) return true;
+  return false;
+}
+
 void PlayerBot::switchIfEmpty(dl::World& world) {
   auto* devices = world.service<dl::InputDevices>();
   if (!devices) return;
@@ -251,7 +257,8 @@ void PlayerBot::frame(dl::World& world) {
   dl::Vec2 move(0.0f);
   const dl::Vec3 eye = camera ? camera->transform().position() : dl::Vec3(0.0f);
   std::optional<dl::Vec3> pickup;
-  if (camera && supply_ && !targetSeen_) pickup = nearestPickup(world, eye);
+  // With every owned gun dry a fight is lost anyway: it runs for rounds even under fire.
+  if (camera && supply_ && (!targetSeen_ || !ownsRounds())) pickup = nearestPickup(world, eye);
   const dl::SceneObject* player = world.findWithTag(tags::kPlayer);
   if (camera && (pickup || (supply_ && aimed && !targetSeen_))) {
     // Along the navmesh to the pickup or the enemy out of sight, looking where it walks.
@@ -352,10 +359,10 @@ void registerBotCommands(dl::Console& console, dl::World& world) {
   console.addCommand("bot_fire", "bot_fire [on|off]",
                      "tap the attack button whenever an enemy in sight is under the crosshair",
                      sw("bot_fire", &PlayerBot::firing, &PlayerBot::setFire));
-  console.addCommand(
-      "bot_supply", "bot_supply [on|off]",
-      "walk to the nearest pickup while no enemy is in sight, and switch weapons when the drawn one is empty",
-      sw("bot_supply", &PlayerBot::supplying, &PlayerBot::setSupply));
+  console.addCommand("bot_supply", "bot_supply [on|off]",
+                     "walk to the nearest pickup while no enemy is in sight or no owned gun has rounds, and "
+                     "switch weapons when the drawn one is empty",
+                     sw("bot_supply", &PlayerBot::supplying, &PlayerBot::setSupply));
 }
 
 }  // namespace game

@@ -79,6 +79,8 @@ class PlayerBot : public dl::FrameSystem {
   void pressFire(dl::World& world, bool press);
   // The nearest active pickup within reach of `at`, if any.
   std::optional<dl::Vec3> nearestPickup(dl::World& world, const dl::Vec3& at) const;
+  // Whether a gun the player owns still has rounds.
+  static bool ownsRounds();
   void switchIfEmpty(dl::World& world);
   // The next corner of the navmesh path from `from` to `goal` (the goal itself without a path).
   dl::Vec3 nextCorner(dl::World& world, const dl::Vec3& from, const dl::Vec3& goal);

@@ -252,6 +252,39 @@ TEST(PlayerBotTest, SupplyingWalksToAPickupWhileNoEnemyIsInSight) {
   s.game.run("bot_aim off");
 }
 
+// In sight of a soldier it stands and fights, unless no gun it owns has a round left: then it
+// runs for the pickup.
+TEST(PlayerBotTest, SupplyingRunsForAPickupUnderFireOnlyWhenEveryOwnedGunIsDry) {
+  for (const bool dry : {false, true}) {
+    SCOPED_TRACE(dry ? "every owned gun dry" : "the pistol has rounds");
+    BotScene s;
+    ASSERT_TRUE(s.game.loaded());
+    dl::Vec3 f = s.cam->forward();
+    f.y = 0.0f;
+    dl::Vec3 at = s.cam->position() + glm::normalize(f) * 10.0f;
+    at.y = s.cam->position().y - 1.2f;
+    dl::SceneObject* ammo =
+        s.game.world().service<dl::Resources>()->instantiate("Items/Pistol", at, dl::kIdentityRotation);
+    ASSERT_NE(ammo, nullptr);
+    const dl::Ref<dl::SceneObject> taken(ammo);
+    ASSERT_NE(s.soldierAt(-25.0f, 14.0f), nullptr);
+    // Only the pistol is owned; the unowned guns' rounds do not count.
+    s.game.run("static hasGun 0 1");
+    for (int gun = 1; gun < 6; ++gun) s.game.run("static hasGun " + std::to_string(gun) + " 0");
+    s.game.run(dry ? "static bullet 0 0" : "static bullet 0 100");
+    s.game.run("static numGrenade 0");
+    s.game.frames(1);
+    s.game.run("bot_aim on");
+    s.game.run("bot_walk on");
+    s.game.run("bot_supply on");
+    s.game.seconds(5.0);
+    EXPECT_EQ(!taken || !taken->activeInHierarchy(), dry);
+    s.game.run("bot_supply off");
+    s.game.run("bot_walk off");
+    s.game.run("bot_aim off");
+  }
+}
+
 TEST(PlayerBotTest, RefusesWordsOtherThanASwitch) {
   MatchFixture game("scene01a");
   ASSERT_TRUE(game.loaded());
