@@ -1,18 +1,20 @@
-// The first-person arms on the first map, on screens from 4:3 to 21:9: each weapon's arms, at
-// rest after their draw, sit in the lower right of the view and clear of the overlay's weapon
-// button and of the ammunition label, which both hang at the bottom of the screen.
+// The first-person arms on the first map, on screens from 4:3 to 21:9 and for either hand: each
+// weapon's arms, at rest after their draw, sit in the lower right of the view and clear of every
+// control of the overlay and every HUD text, with the controls on the right or mirrored to the
+// left.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/core/SceneObject.h"
 #include "engine/platform/InputEvents.h"
-#include "engine/ui/RectTransform.h"
 #include "game/base/Static.h"
 #include "game/base/WeaponSlots.h"
+#include "game/match/ControlSettings.h"
 #include "game/weapons/WeaponManager.h"
 #include "tests/support/ArmsOnScreen.h"
 #include "tests/support/MatchFixture.h"
+#include "tests/support/OverlayParts.h"
 
 namespace game {
 namespace {
@@ -22,14 +24,7 @@ struct Aspect {
   int width, height;
 };
 
-dl::Rect rectOf(dl::World& world, const char* path) {
-  dl::SceneObject* o = world.find(path);
-  EXPECT_NE(o, nullptr) << path;
-  auto* r = o ? o->getComponent<dl::RectTransform>() : nullptr;
-  return r ? r->rect() : dl::Rect{};
-}
-
-TEST(ArmsPlacement, EveryWeaponSitsLowerRightClearOfTheWeaponButtonAndTheAmmunition) {
+TEST(ArmsPlacement, EveryWeaponSitsLowerRightClearOfTheOverlay) {
   test::MatchFixture m("scene01a");
   ASSERT_TRUE(m.loaded());
   Static::hasGun.fill(true);
@@ -40,27 +35,35 @@ TEST(ArmsPlacement, EveryWeaponSitsLowerRightClearOfTheWeaponButtonAndTheAmmunit
   ASSERT_NE(manager, nullptr);
   const Aspect aspects[] = {{"4:3", 1024, 768},     {"16:10", 1280, 800}, {"16:9", 1280, 720},
                             {"19.5:9", 2340, 1080}, {"20:9", 2400, 1080}, {"21:9", 2520, 1080}};
-  for (const Aspect& a : aspects) {
-    screen->width = a.width;
-    screen->height = a.height;
-    m.frames(2);
-    for (std::size_t slot = 0; slot < kWeaponSlots.size(); ++slot) {
-      manager->changeWeapon();
-      m.seconds(1.7);  // past the longest draw, with the arms at rest
-      dl::SceneObject* weapon = WeaponManager::currentWeapon.get();
-      ASSERT_NE(weapon, nullptr);
-      SCOPED_TRACE(std::string(a.name) + " " + weapon->name());
-      const dl::Rect arms = test::armsOnScreen(m.world(), *weapon);
-      const dl::Rect button = rectOf(m.world(), "PanelCanvas/GamePanel/Form/ChangeWeaponBtn");
-      const dl::Rect ammo = rectOf(m.world(), "Canvas/TextAmmo");
-      ASSERT_FALSE(arms.empty()) << "the arms are on the screen";
-      EXPECT_GE(arms.width, 0.12f * a.height) << "enough of them shows";
-      EXPECT_GT(arms.center().x, a.width * 0.5f) << "right of the centre";
-      EXPECT_LT(arms.y, a.height * 0.5f) << "from the lower half";
-      EXPECT_FALSE(test::overlaps(arms, button)) << "clear of the weapon button";
-      EXPECT_FALSE(test::overlaps(arms, ammo)) << "clear of the ammunition label";
+  for (const bool leftHanded : {false, true}) {
+    ControlSettings settings = ControlSettings::Current();
+    settings.leftHanded = leftHanded;
+    ControlSettings::Apply(m.world(), settings);
+    for (const Aspect& a : aspects) {
+      screen->width = a.width;
+      screen->height = a.height;
+      m.frames(2);
+      for (std::size_t slot = 0; slot < kWeaponSlots.size(); ++slot) {
+        manager->changeWeapon();
+        m.seconds(1.7);  // past the longest draw, with the arms at rest
+        dl::SceneObject* weapon = WeaponManager::currentWeapon.get();
+        ASSERT_NE(weapon, nullptr);
+        SCOPED_TRACE(std::string(a.name) + " " + weapon->name() + (leftHanded ? " left-handed" : ""));
+        const dl::Rect arms = test::armsOnScreen(m.world(), *weapon);
+        ASSERT_FALSE(arms.empty()) << "the arms are on the screen";
+        EXPECT_GE(arms.width, 0.18f * a.height) << "enough of them shows";
+        EXPECT_GE(arms.height, 0.12f * a.height);
+        EXPECT_GT(arms.center().x, a.width * 0.5f) << "right of the centre";
+        EXPECT_LT(arms.y, a.height * 0.5f) << "from the lower half";
+        const auto controls = test::overlayControls(m.world());
+        EXPECT_GE(controls.size(), 4u) << "fire, weapon, jump and run at least";
+        for (const test::OverlayPart& c : controls) EXPECT_FALSE(test::overlaps(arms, c.rect)) << c.path;
+        for (const test::OverlayPart& t : test::hudTexts(m.world()))
+          EXPECT_FALSE(test::overlaps(arms, t.rect)) << t.path;
+      }
     }
   }
+  ControlSettings::Apply(m.world(), ControlSettings::Read(m.world()));
 }
 
 // The throw winds up for 1.4 s, throws, and comes back to idle at 2 s; the arms are in view
