@@ -4,6 +4,7 @@
 // left.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/SceneObject.h"
@@ -11,6 +12,7 @@
 #include "game/base/Static.h"
 #include "game/base/WeaponSlots.h"
 #include "game/match/ControlSettings.h"
+#include "game/weapons/ViewModelPlacement.h"
 #include "game/weapons/WeaponManager.h"
 #include "tests/support/ArmsOnScreen.h"
 #include "tests/support/MatchFixture.h"
@@ -64,6 +66,29 @@ TEST(ArmsPlacement, EveryWeaponSitsLowerRightClearOfTheOverlay) {
     }
   }
   ControlSettings::Apply(m.world(), ControlSettings::Read(m.world()));
+}
+
+// The turn keeps what is seen at the edge bearing as far from the right edge, in screen heights,
+// as on the reference screen: for every shape and every field of view the settings offer.
+TEST(ArmsPlacement, TheTurnKeepsTheEdgeBearingsDistanceFromTheRightEdge) {
+  ViewModelPlacement p;
+  const float aspects[] = {4.0f / 3.0f, 16.0f / 10.0f, 16.0f / 9.0f, 19.5f / 9.0f, 21.0f / 9.0f};
+  for (const float fov : {50.0f, 60.0f, 90.0f})
+    for (const float aspect : aspects) {
+      SCOPED_TRACE(testing::Message() << "aspect " << aspect << ", view " << fov);
+      const float tanHalf = std::tan(glm::radians(fov) * 0.5f);
+      // Half-heights from the right edge of a bearing's point on the screen.
+      auto fromEdge = [&](float a, float degrees) { return a - std::tan(glm::radians(degrees)) / tanHalf; };
+      const float turn = p.turnFor(aspect, fov);
+      EXPECT_NEAR(fromEdge(aspect, p.edgeBearing + turn), fromEdge(p.referenceAspect, p.edgeBearing), 1e-4f);
+      if (aspect < p.referenceAspect - 0.01f) {
+        EXPECT_LT(turn, 0.0f) << "in, on a narrower screen";
+      }
+      if (aspect > p.referenceAspect + 0.01f) {
+        EXPECT_GT(turn, 0.0f) << "out, on a wider one";
+      }
+    }
+  EXPECT_NEAR(p.turnFor(p.referenceAspect, 60.0f), 0.0f, 1e-5f) << "none on the reference screen";
 }
 
 // The throw winds up for 1.4 s, throws, and comes back to idle at 2 s; the arms are in view
