@@ -54,8 +54,8 @@ void keepIf(bool failed, const RgbaImage& p, const std::string& name) {
 }
 
 // A rifle, the pistol and the grenade at rest on screens from 4:3 to 21:9, for either hand: the
-// arms' box on the screen covers no control of the overlay and no HUD text, and the ammunition
-// still reads.
+// arms' box on the screen covers no control of the overlay, no HUD text and not the walking
+// stick, and the ammunition still reads.
 TEST(ReadableStateShot, TheArmsSitClearOfTheOverlayOnEveryScreenShape) {
   struct Aspect {
     const char* name;
@@ -94,6 +94,7 @@ TEST(ReadableStateShot, TheArmsSitClearOfTheOverlayOnEveryScreenShape) {
           EXPECT_FALSE(game::test::overlaps(arms, c.rect)) << c.path;
         for (const game::test::OverlayPart& t : game::test::hudTexts(g.world()))
           EXPECT_FALSE(game::test::overlaps(arms, t.rect)) << t.path;
+        EXPECT_FALSE(game::test::overlaps(arms, g.rectOf("Canvas/Move"))) << "the walking stick";
         EXPECT_GT(brightPixels(p, g.rectOf("Canvas/TextAmmo")), 10) << "the ammunition text reads";
         keepIf(HasFailure(), p, "Arms_" + shape + "_" + h.name);
       }

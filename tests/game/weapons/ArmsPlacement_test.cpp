@@ -1,7 +1,7 @@
 // The first-person arms on the first map, on screens from 4:3 to 21:9 and for either hand: each
 // weapon's arms, at rest after their draw, sit in the lower right of the view and clear of every
-// control of the overlay and every HUD text, with the controls on the right or mirrored to the
-// left.
+// control of the overlay, every HUD text and the walking stick, with the controls on the right or
+// mirrored to the left.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +9,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/platform/InputEvents.h"
+#include "engine/ui/RectTransform.h"
 #include "game/base/Static.h"
 #include "game/base/WeaponSlots.h"
 #include "game/match/ControlSettings.h"
@@ -62,6 +63,8 @@ TEST(ArmsPlacement, EveryWeaponSitsLowerRightClearOfTheOverlay) {
         for (const test::OverlayPart& c : controls) EXPECT_FALSE(test::overlaps(arms, c.rect)) << c.path;
         for (const test::OverlayPart& t : test::hudTexts(m.world()))
           EXPECT_FALSE(test::overlaps(arms, t.rect)) << t.path;
+        const dl::Rect stick = m.world().find("Canvas/Move")->getComponent<dl::RectTransform>()->rect();
+        EXPECT_FALSE(test::overlaps(arms, stick)) << "the walking stick, on the right when left-handed";
       }
     }
   }
