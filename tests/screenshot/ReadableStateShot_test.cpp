@@ -1,6 +1,7 @@
 // The match's state as a player reads it, in a real window on the first map: the fire button
-// dimmed while a gun is drawn, the run button lit while running, the crosshair, the arms on
-// every screen shape clear of the overlay, the arms through a grenade throw and the red edge of low health.
+// dimmed while a gun is drawn, the run button lit while running, the crosshair, the arms clear
+// of the overlay on every screen shape, the arms through a grenade throw and the red edge of low
+// health.
 // A failing test leaves its pictures in DUSTLINE_SCREENSHOT_OUT.
 #include <gtest/gtest.h>
 

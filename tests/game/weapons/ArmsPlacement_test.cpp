@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/anim/Animation.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/InputEvents.h"
 #include "engine/ui/RectTransform.h"
@@ -69,6 +70,46 @@ TEST(ArmsPlacement, EveryWeaponSitsLowerRightClearOfTheOverlay) {
     }
   }
   ControlSettings::Apply(m.world(), ControlSettings::Read(m.world()));
+}
+
+// Walking bobs the weapon holder side to side and rolls it a little; through a whole stride the
+// arms stay clear of the controls and the HUD texts on the narrowest and the widest screen.
+TEST(ArmsPlacement, TheArmsStayClearThroughAWalkingStride) {
+  test::MatchFixture m("scene01a");
+  ASSERT_TRUE(m.loaded());
+  Static::hasGun.fill(true);
+  Static::numGrenade = 3;
+  dl::Screen* screen = m.world().service<dl::Screen>();
+  dl::SceneObject* holder = m.world().find("WeaponAnim");
+  ASSERT_NE(holder, nullptr);
+  auto* manager = holder->getComponent<WeaponManager>();
+  auto* bob = holder->getComponent<dl::Animation>();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_NE(bob, nullptr);
+  for (const Aspect& a : {Aspect{"4:3", 1024, 768}, Aspect{"21:9", 2520, 1080}}) {
+    screen->width = a.width;
+    screen->height = a.height;
+    m.frames(2);
+    for (std::size_t slot = 0; slot < kWeaponSlots.size(); ++slot) {
+      manager->changeWeapon();
+      m.seconds(1.7);
+      dl::SceneObject* weapon = WeaponManager::currentWeapon.get();
+      ASSERT_NE(weapon, nullptr);
+      SCOPED_TRACE(std::string(a.name) + " " + weapon->name());
+      const auto controls = test::overlayControls(m.world());
+      const auto texts = test::hudTexts(m.world());
+      for (int f = 0; f < 60; ++f) {  // the walk's stride is a second long
+        bob->crossFade("Walk_1");     // as the player does every step while moving
+        m.frames(1);
+        if (f % 3) continue;
+        const dl::Rect arms = test::armsOnScreen(m.world(), *weapon);
+        for (const test::OverlayPart& c : controls)
+          EXPECT_FALSE(test::overlaps(arms, c.rect)) << c.path << " frame " << f;
+        for (const test::OverlayPart& t : texts)
+          EXPECT_FALSE(test::overlaps(arms, t.rect)) << t.path << " frame " << f;
+      }
+    }
+  }
 }
 
 // The turn keeps what is seen at the edge bearing as far from the right edge, in screen heights,
