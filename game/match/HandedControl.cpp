@@ -10,6 +10,7 @@ namespace game {
 DL_REGISTER_COMPONENT(HandedControl, dl::Behaviour) {
   t.field("mirror", &HandedControl::mirror);
   t.field("stickSized", &HandedControl::stickSized);
+  t.field("mirroredShift", &HandedControl::mirroredShift);
 }
 
 void HandedControl::onCreate() {
@@ -40,6 +41,7 @@ void HandedControl::Apply(bool leftHanded, float stickSize) {
     max.x = 1.0f - anchorMin_.x;
     pivot.x = 1.0f - pivot_.x;
     position.x = -position_.x;
+    position += mirroredShift;
   }
   rect_->sync();
   rect_->pivot = pivot;

@@ -17,6 +17,9 @@ class HandedControl : public dl::Behaviour {
  public:
   bool mirror = true;       // taken across for the left-handed layout
   bool stickSized = false;  // sized by the stick size
+  // Canvas units added to the position once taken across: the first-person gun stays in the
+  // lower right whichever hand fires, so what moves there may need to sit further in.
+  dl::Vec2 mirroredShift{0.0f};
 
   // Lays the control out mirrored or not, at `stickSize` times its size when stickSized.
   void Apply(bool leftHanded, float stickSize);

@@ -1,9 +1,11 @@
 #pragma once
-// Places the first-person arms for the screen's shape. The overlay's buttons hang from the right
-// edge at fixed distances in screen heights, so the arms follow that edge: on a narrow screen
-// they turn in, on a wide one out, and keep their place among the buttons, clear of the weapon
-// button and the ammunition label at the bottom. A turn about the eye moves near sleeves and a
-// far barrel alike on the screen, where a sideways shift would move the near parts more.
+// Places the first-person arms for the screen's shape. The overlay's buttons hang from the
+// bottom-right corner at fixed distances in screen heights and leave the corner itself to the
+// gun, so the arms follow the right edge: on a narrow screen they turn in, on a wide one out, and
+// stay in that corner, clear of every button and HUD text. A turn about the eye moves near
+// sleeves and a far barrel alike on the screen, where a sideways shift would move the near parts
+// more; turning about a bearing near the middle of the arms' keeps them about as wide on every
+// shape.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -22,9 +24,10 @@ class ViewModelPlacement : public dl::Behaviour {
   // Added to every weapon's arms (metres in the camera's frame), on every screen.
   dl::Vec3 offset{0.0f};
   float referenceAspect = 16.0f / 9.0f;
-  // Degrees right of the view axis, at referenceAspect, of the arms' inner edge: what is seen
-  // at this bearing keeps its distance from the right edge in screen heights.
-  float edgeBearing = 30.0f;
+  // Degrees right of the view axis, at referenceAspect: what is seen at this bearing keeps its
+  // distance from the right edge in screen heights. Parts further out move a little more than
+  // the edge, parts further in a little less.
+  float edgeBearing = 35.0f;
 
   // The turn (degrees about the camera's up axis, positive to the right) for a width / height
   // ratio, with the camera's vertical field of view in degrees.

@@ -1,6 +1,7 @@
 // The match's state as a player reads it, in a real window on the first map: the fire button
-// dimmed while a gun is drawn, the run button lit while running, the crosshair, the arms on
-// narrow and wide screens, the arms through a grenade throw and the red edge of low health.
+// dimmed while a gun is drawn, the run button lit while running, the crosshair, the arms clear
+// of the overlay on every screen shape, the arms through a grenade throw and the red edge of low
+// health.
 // A failing test leaves its pictures in DUSTLINE_SCREENSHOT_OUT.
 #include <gtest/gtest.h>
 
@@ -11,12 +12,14 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RgbaImage.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/base/Static.h"
 #include "game/base/WeaponSlots.h"
+#include "game/economy/PrefKeys.h"
 #include "game/match/CNController.h"
 #include "game/match/Crosshair.h"
 #include "game/match/LowHealthWarning.h"
@@ -25,6 +28,7 @@
 #include "game/weapons/WeaponManager.h"
 #include "tests/screenshot/MatchWindow.h"
 #include "tests/support/ArmsOnScreen.h"
+#include "tests/support/OverlayParts.h"
 #include "tests/support/TestSupport.h"
 
 namespace dl {
@@ -41,7 +45,8 @@ game::WeaponManager* managerOf(World& w) {
 void drawSlot(test::MatchWindow& g, int slot) {
   game::WeaponManager* manager = managerOf(g.world());
   ASSERT_NE(manager, nullptr);
-  while (game::WeaponManager::currentIndexWeapon != slot) manager->changeWeapon();
+  for (int i = 0; i < 16 && game::WeaponManager::currentIndexWeapon != slot; ++i) manager->changeWeapon();
+  ASSERT_EQ(game::WeaponManager::currentIndexWeapon, slot) << "the weapon is in reach";
 }
 
 // Keeps the pictures of a failing test (or of every test while DUSTLINE_KEEP_SHOTS is set).
@@ -49,31 +54,52 @@ void keepIf(bool failed, const RgbaImage& p, const std::string& name) {
   if (failed || std::getenv("DUSTLINE_KEEP_SHOTS")) test::keepPicture(p, name);
 }
 
-TEST(ReadableStateShot, TheArmsSitLowerRightOnNarrowAndWideScreens) {
+// A rifle, the pistol and the grenade at rest on screens from 4:3 to 21:9, for either hand: the
+// arms' box on the screen covers no control of the overlay, no HUD text and not the walking
+// stick, and the ammunition still reads.
+TEST(ReadableStateShot, TheArmsSitClearOfTheOverlayOnEveryScreenShape) {
   struct Aspect {
     const char* name;
-    int width, height;
+    int width;
+  };
+  struct Held {
+    const char* name;
+    int slot;
   };
   test::TempDir data;
-  for (const Aspect& a : {Aspect{"4x3", 720, 540}, Aspect{"16x9", 960, 540}, Aspect{"21x9", 1260, 540}}) {
-    SCOPED_TRACE(a.name);
-    test::MatchWindow g(std::string("arms") + a.name, data, "en", a.width, a.height);
-    if (!g.load("scene01a")) return;
-    drawSlot(g, 2);  // a rifle
-    g.frames(100);   // its draw
-    SceneObject* weapon = game::WeaponManager::currentWeapon.get();
-    ASSERT_NE(weapon, nullptr);
-    const Rect arms = game::test::armsOnScreen(g.world(), *weapon);
-    const Rect button = g.rectOf("PanelCanvas/GamePanel/Form/ChangeWeaponBtn");
-    const Rect ammo = g.rectOf("Canvas/TextAmmo");
-    const RgbaImage p = g.shoot(std::string("arms") + a.name);
-    ASSERT_FALSE(p.empty());
-    EXPECT_FALSE(arms.empty());
-    EXPECT_FALSE(game::test::overlaps(arms, button));
-    EXPECT_FALSE(game::test::overlaps(arms, ammo));
-    EXPECT_GT(brightPixels(p, ammo), 10) << "the ammunition text reads";
-    keepIf(HasFailure(), p, std::string("Arms_") + a.name);
-  }
+  for (const bool leftHanded : {false, true})
+    for (const Aspect& a : {Aspect{"4x3", 720}, Aspect{"16x10", 864}, Aspect{"16x9", 960},
+                            Aspect{"19.5x9", 1170}, Aspect{"21x9", 1260}}) {
+      const std::string shape = std::string(a.name) + (leftHanded ? "_left" : "_right");
+      SCOPED_TRACE(shape);
+      test::MatchWindow g("arms" + shape, data, "en", a.width, test::kShotHeight);
+      if (PrefStore* prefs = g.world().service<PrefStore>()) {
+        prefs->setInt(std::string(game::PrefKeys::kControlLeftHanded), leftHanded ? 1 : 0);
+        prefs->save();
+      }
+      if (!g.load("scene01a")) return;
+      for (const Held& h : {Held{"Rifle", 2}, Held{"Pistol", 1}, Held{"Grenade", game::kGrenadeSlot}}) {
+        SCOPED_TRACE(h.name);
+        drawSlot(g, h.slot);
+        g.frames(100);  // its draw
+        SceneObject* weapon = game::WeaponManager::currentWeapon.get();
+        ASSERT_NE(weapon, nullptr);
+        const Rect arms = game::test::armsOnScreen(g.world(), *weapon);
+        const RgbaImage p = g.shoot("arms" + shape + h.name);
+        ASSERT_FALSE(p.empty());
+        EXPECT_FALSE(arms.empty());
+        EXPECT_GE(arms.width, 0.18f * test::kShotHeight) << "a held gun, not a stamp";
+        const auto controls = game::test::overlayControls(g.world());
+        EXPECT_GE(controls.size(), 4u);
+        for (const game::test::OverlayPart& c : controls)
+          EXPECT_FALSE(game::test::overlaps(arms, c.rect)) << c.path;
+        for (const game::test::OverlayPart& t : game::test::hudTexts(g.world()))
+          EXPECT_FALSE(game::test::overlaps(arms, t.rect)) << t.path;
+        EXPECT_FALSE(game::test::overlaps(arms, g.rectOf("Canvas/Move"))) << "the walking stick";
+        EXPECT_GT(brightPixels(p, g.rectOf("Canvas/TextAmmo")), 10) << "the ammunition text reads";
+        keepIf(HasFailure(), p, "Arms_" + shape + "_" + h.name);
+      }
+    }
 }
 
 game::GamePanel* panelOf() {

@@ -293,10 +293,16 @@ TEST_F(ControlsTest, LeftHandedLayoutMirrorsEveryStickAndButtonAndSizeScalesTheS
   ui().DropPanel<ControlsPanel>();
   ui().DropPanel<SettingPanel>();
   m.frames(2);
+  // The walking stick, once across, sits 175 further in and 10 higher (canvas units), beside the
+  // first-person gun in the lower right rather than over it.
+  const float unit = static_cast<float>(w().service<dl::Screen>()->height) / 720.0f;
+  const dl::Vec2 moveShift(-175.0f * unit, 10.0f * unit);
   for (std::size_t i = 0; i < std::size(controls); ++i) {
     const dl::Rect left = rectAt(w(), controls[i]);
-    EXPECT_NEAR(left.center().x, width - right[i].center().x, 0.5f) << controls[i] << ": mirrored x";
-    EXPECT_NEAR(left.center().y, right[i].center().y, 0.5f) << controls[i] << ": same height";
+    const dl::Vec2 shift = i == 0 ? moveShift : dl::Vec2(0.0f);
+    EXPECT_NEAR(left.center().x, width - right[i].center().x + shift.x, 0.5f)
+        << controls[i] << ": mirrored x";
+    EXPECT_NEAR(left.center().y, right[i].center().y + shift.y, 0.5f) << controls[i] << ": same height";
     EXPECT_NEAR(left.width, right[i].width, 0.5f) << controls[i];
   }
   // The top bar and the labels stay where they are.
@@ -314,11 +320,12 @@ TEST_F(ControlsTest, LeftHandedLayoutMirrorsEveryStickAndButtonAndSizeScalesTheS
   EXPECT_NEAR(rectAt(w(), "Canvas/Move").width, moveWidth * 1.3f, 0.5f);
   EXPECT_NEAR(rectAt(w(), "Canvas/Move/Handle").width, knobWidth * 1.3f, 0.5f);
   EXPECT_NEAR(rectAt(w(), "PanelCanvas/GamePanel/Form/Attack").width, fireWidth, 0.5f);
-  EXPECT_NEAR(rectAt(w(), "Canvas/Move").center().x, width - right[0].center().x, 0.5f) << "still mirrored";
+  EXPECT_NEAR(rectAt(w(), "Canvas/Move").center().x, width - right[0].center().x + moveShift.x, 0.5f)
+      << "still mirrored";
 
   // The next match is laid out the same way from the start.
   nextMatch();
-  EXPECT_NEAR(rectAt(w(), "Canvas/Move").center().x, width - right[0].center().x, 0.5f);
+  EXPECT_NEAR(rectAt(w(), "Canvas/Move").center().x, width - right[0].center().x + moveShift.x, 0.5f);
   EXPECT_NEAR(rectAt(w(), "PanelCanvas/GamePanel/Form/Attack").center().x, width - right[2].center().x, 0.5f);
 }
 

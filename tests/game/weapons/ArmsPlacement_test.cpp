@@ -1,18 +1,24 @@
-// The first-person arms on the first map, on screens from 4:3 to 21:9: each weapon's arms, at
-// rest after their draw, sit in the lower right of the view and clear of the overlay's weapon
-// button and of the ammunition label, which both hang at the bottom of the screen.
+// The first-person arms on the first map, on screens from 4:3 to 21:9 and for either hand: each
+// weapon's arms, at rest after their draw, sit in the lower right of the view and clear of every
+// control of the overlay, every HUD text and the walking stick, with the controls on the right or
+// mirrored to the left.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include "engine/anim/Animation.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/InputEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "game/base/Static.h"
 #include "game/base/WeaponSlots.h"
+#include "game/match/ControlSettings.h"
+#include "game/weapons/ViewModelPlacement.h"
 #include "game/weapons/WeaponManager.h"
 #include "tests/support/ArmsOnScreen.h"
 #include "tests/support/MatchFixture.h"
+#include "tests/support/OverlayParts.h"
 
 namespace game {
 namespace {
@@ -22,14 +28,7 @@ struct Aspect {
   int width, height;
 };
 
-dl::Rect rectOf(dl::World& world, const char* path) {
-  dl::SceneObject* o = world.find(path);
-  EXPECT_NE(o, nullptr) << path;
-  auto* r = o ? o->getComponent<dl::RectTransform>() : nullptr;
-  return r ? r->rect() : dl::Rect{};
-}
-
-TEST(ArmsPlacement, EveryWeaponSitsLowerRightClearOfTheWeaponButtonAndTheAmmunition) {
+TEST(ArmsPlacement, EveryWeaponSitsLowerRightClearOfTheOverlay) {
   test::MatchFixture m("scene01a");
   ASSERT_TRUE(m.loaded());
   Static::hasGun.fill(true);
@@ -40,27 +39,100 @@ TEST(ArmsPlacement, EveryWeaponSitsLowerRightClearOfTheWeaponButtonAndTheAmmunit
   ASSERT_NE(manager, nullptr);
   const Aspect aspects[] = {{"4:3", 1024, 768},     {"16:10", 1280, 800}, {"16:9", 1280, 720},
                             {"19.5:9", 2340, 1080}, {"20:9", 2400, 1080}, {"21:9", 2520, 1080}};
-  for (const Aspect& a : aspects) {
+  for (const bool leftHanded : {false, true}) {
+    ControlSettings settings = ControlSettings::Current();
+    settings.leftHanded = leftHanded;
+    ControlSettings::Apply(m.world(), settings);
+    for (const Aspect& a : aspects) {
+      screen->width = a.width;
+      screen->height = a.height;
+      m.frames(2);
+      for (std::size_t slot = 0; slot < kWeaponSlots.size(); ++slot) {
+        manager->changeWeapon();
+        m.seconds(1.7);  // past the longest draw, with the arms at rest
+        dl::SceneObject* weapon = WeaponManager::currentWeapon.get();
+        ASSERT_NE(weapon, nullptr);
+        SCOPED_TRACE(std::string(a.name) + " " + weapon->name() + (leftHanded ? " left-handed" : ""));
+        const dl::Rect arms = test::armsOnScreen(m.world(), *weapon);
+        ASSERT_FALSE(arms.empty()) << "the arms are on the screen";
+        EXPECT_GE(arms.width, 0.18f * a.height) << "enough of them shows";
+        EXPECT_GE(arms.height, 0.12f * a.height);
+        EXPECT_GT(arms.center().x, a.width * 0.5f) << "right of the centre";
+        EXPECT_LT(arms.y, a.height * 0.5f) << "from the lower half";
+        const auto controls = test::overlayControls(m.world());
+        EXPECT_GE(controls.size(), 4u) << "fire, weapon, jump and run at least";
+        for (const test::OverlayPart& c : controls) EXPECT_FALSE(test::overlaps(arms, c.rect)) << c.path;
+        for (const test::OverlayPart& t : test::hudTexts(m.world()))
+          EXPECT_FALSE(test::overlaps(arms, t.rect)) << t.path;
+        const dl::Rect stick = m.world().find("Canvas/Move")->getComponent<dl::RectTransform>()->rect();
+        EXPECT_FALSE(test::overlaps(arms, stick)) << "the walking stick, on the right when left-handed";
+      }
+    }
+  }
+  ControlSettings::Apply(m.world(), ControlSettings::Read(m.world()));
+}
+
+// Walking bobs the weapon holder side to side and rolls it a little; through a whole stride the
+// arms stay clear of the controls and the HUD texts on the narrowest and the widest screen.
+TEST(ArmsPlacement, TheArmsStayClearThroughAWalkingStride) {
+  test::MatchFixture m("scene01a");
+  ASSERT_TRUE(m.loaded());
+  Static::hasGun.fill(true);
+  Static::numGrenade = 3;
+  dl::Screen* screen = m.world().service<dl::Screen>();
+  dl::SceneObject* holder = m.world().find("WeaponAnim");
+  ASSERT_NE(holder, nullptr);
+  auto* manager = holder->getComponent<WeaponManager>();
+  auto* bob = holder->getComponent<dl::Animation>();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_NE(bob, nullptr);
+  for (const Aspect& a : {Aspect{"4:3", 1024, 768}, Aspect{"21:9", 2520, 1080}}) {
     screen->width = a.width;
     screen->height = a.height;
     m.frames(2);
     for (std::size_t slot = 0; slot < kWeaponSlots.size(); ++slot) {
       manager->changeWeapon();
-      m.seconds(1.7);  // past the longest draw, with the arms at rest
+      m.seconds(1.7);
       dl::SceneObject* weapon = WeaponManager::currentWeapon.get();
       ASSERT_NE(weapon, nullptr);
       SCOPED_TRACE(std::string(a.name) + " " + weapon->name());
-      const dl::Rect arms = test::armsOnScreen(m.world(), *weapon);
-      const dl::Rect button = rectOf(m.world(), "PanelCanvas/GamePanel/Form/ChangeWeaponBtn");
-      const dl::Rect ammo = rectOf(m.world(), "Canvas/TextAmmo");
-      ASSERT_FALSE(arms.empty()) << "the arms are on the screen";
-      EXPECT_GE(arms.width, 0.12f * a.height) << "enough of them shows";
-      EXPECT_GT(arms.center().x, a.width * 0.5f) << "right of the centre";
-      EXPECT_LT(arms.y, a.height * 0.5f) << "from the lower half";
-      EXPECT_FALSE(test::overlaps(arms, button)) << "clear of the weapon button";
-      EXPECT_FALSE(test::overlaps(arms, ammo)) << "clear of the ammunition label";
+      const auto controls = test::overlayControls(m.world());
+      const auto texts = test::hudTexts(m.world());
+      for (int f = 0; f < 60; ++f) {  // the walk's stride is a second long
+        bob->crossFade("Walk_1");     // as the player does every step while moving
+        m.frames(1);
+        if (f % 3) continue;
+        const dl::Rect arms = test::armsOnScreen(m.world(), *weapon);
+        for (const test::OverlayPart& c : controls)
+          EXPECT_FALSE(test::overlaps(arms, c.rect)) << c.path << " frame " << f;
+        for (const test::OverlayPart& t : texts)
+          EXPECT_FALSE(test::overlaps(arms, t.rect)) << t.path << " frame " << f;
+      }
     }
   }
+}
+
+// The turn keeps what is seen at the edge bearing as far from the right edge, in screen heights,
+// as on the reference screen: for every shape and every field of view the settings offer.
+TEST(ArmsPlacement, TheTurnKeepsTheEdgeBearingsDistanceFromTheRightEdge) {
+  ViewModelPlacement p;
+  const float aspects[] = {4.0f / 3.0f, 16.0f / 10.0f, 16.0f / 9.0f, 19.5f / 9.0f, 21.0f / 9.0f};
+  for (const float fov : {50.0f, 60.0f, 90.0f})
+    for (const float aspect : aspects) {
+      SCOPED_TRACE(testing::Message() << "aspect " << aspect << ", view " << fov);
+      const float tanHalf = std::tan(glm::radians(fov) * 0.5f);
+      // Half-heights from the right edge of a bearing's point on the screen.
+      auto fromEdge = [&](float a, float degrees) { return a - std::tan(glm::radians(degrees)) / tanHalf; };
+      const float turn = p.turnFor(aspect, fov);
+      EXPECT_NEAR(fromEdge(aspect, p.edgeBearing + turn), fromEdge(p.referenceAspect, p.edgeBearing), 1e-4f);
+      if (aspect < p.referenceAspect - 0.01f) {
+        EXPECT_LT(turn, 0.0f) << "in, on a narrower screen";
+      }
+      if (aspect > p.referenceAspect + 0.01f) {
+        EXPECT_GT(turn, 0.0f) << "out, on a wider one";
+      }
+    }
+  EXPECT_NEAR(p.turnFor(p.referenceAspect, 60.0f), 0.0f, 1e-5f) << "none on the reference screen";
 }
 
 // The throw winds up for 1.4 s, throws, and comes back to idle at 2 s; the arms are in view
