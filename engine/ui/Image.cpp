@@ -18,6 +18,7 @@ DL_REGISTER_COMPONENT(Image, Graphic) {
   t.field("fillOrigin", &Image::fillOrigin);
   t.field("fillClockwise", &Image::fillClockwise);
   t.field("preserveAspect", &Image::preserveAspect);
+  t.field("cover", &Image::cover);
   t.message("setNativeSize", &Image::setNativeSizeMessage);
 }
 
@@ -74,6 +75,17 @@ void Image::buildQuads(const UiElement& e, UiBuildContext& context, UiQuadList& 
     r = {min.x, min.y, fit.x, fit.y};
   }
   if (r.empty()) return;
+  if (cover && !preserveAspect && imageType == Type::Simple && tex != kUiWhiteTexture &&
+      pictureSize_.x > 0.0f && pictureSize_.y > 0.0f) {
+    // The picture scaled to the larger of the two fits; the part the rectangle shows, in UV.
+    const float s = std::max(r.width / pictureSize_.x, r.height / pictureSize_.y);
+    const Vec2 shown{r.width / (pictureSize_.x * s), r.height / (pictureSize_.y * s)};
+    const Vec2 pivot = e.rectTransform ? e.rectTransform->pivot : Vec2(0.5f);
+    const float u0 = (1.0f - shown.x) * pivot.x;
+    const float vBottom = 1.0f - (1.0f - shown.y) * pivot.y;  // uv runs top-down, the rectangle bottom-up
+    out.addRect(r, {u0, vBottom - shown.y}, {u0 + shown.x, vBottom}, c, tex, e.clipped ? &e.clip : nullptr);
+    return;
+  }
   if (imageType == Type::Filled) {
     if (fillMethod == FillMethod::Radial360)
       buildRadial(r, c, tex, e, out);

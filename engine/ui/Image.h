@@ -25,6 +25,10 @@ class Image : public Graphic {
   bool fillClockwise = true;
   // Draws the picture as large as fits the rectangle without stretching it.
   bool preserveAspect = false;
+  // Draws the picture over the whole rectangle without stretching it, cutting off what
+  // overflows on either side of the pivot (a full-screen backdrop on any screen shape). Only
+  // for simple images; preserveAspect wins when both are set.
+  bool cover = false;
 
   // Sizes the element to the picture (one picture pixel per canvas unit). False when there is
   // no picture or no rectangle.

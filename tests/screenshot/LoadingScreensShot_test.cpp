@@ -1,7 +1,7 @@
-// The start screen and the loading screen in a real window, in English and in Chinese: the bar's
-// fill has grown to about its first step over the background, its caption is drawn in the
-// device's language, and the two languages leave different ink. A failing test leaves its
-// pictures in DUSTLINE_SCREENSHOT_OUT.
+// The start screen and the loading screen in a real window, in English and in Chinese: with no
+// picture from the host each shows its own drawn picture (not black), the bar's fill has grown
+// to about its first step over it, its caption is drawn in the device's language, and the two
+// languages leave different ink. A failing test leaves its pictures in DUSTLINE_SCREENSHOT_OUT.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,6 +17,7 @@ namespace dl {
 namespace {
 
 using test::brightPixels;
+using test::colourCount;
 using test::inkPattern;
 using test::meanLuminance;
 
@@ -70,7 +71,15 @@ TEST(LoadingScreensShot, TheStartAndLoadingBarsDrawTheirFillAndCaptionInBothLang
       EXPECT_GT(meanLuminance(s->picture, filled), meanLuminance(s->picture, empty) + 0.1f)
           << "the fill shows";
       EXPECT_GT(brightPixels(s->picture, s->caption, 0.8f), 30) << "the caption's ink";
+      // Above the caption the screen's default picture: lit and of many colours, not black.
+      const float above = s->caption.top() + 4;
+      const Rect picture{0, above, static_cast<float>(test::kShotWidth), test::kShotHeight - above};
+      EXPECT_GT(meanLuminance(s->picture, picture), 0.2f) << "not a black screen";
+      EXPECT_GE(colourCount(s->picture, picture), 12) << "a drawn picture, not a flat fill";
     }
+    const Rect sky{0, test::kShotHeight - 200.0f, static_cast<float>(test::kShotWidth), 200};
+    EXPECT_NE(inkPattern(start.picture, sky, 24, 6, 0.4f), inkPattern(load.picture, sky, 24, 6, 0.4f))
+        << "the start and the loading screens have their own pictures";
     startInk[l] = inkPattern(start.picture, start.caption, 16, 4, 0.8f);
     loadInk[l] = inkPattern(load.picture, load.caption, 16, 4, 0.8f);
     if (HasFailure()) {

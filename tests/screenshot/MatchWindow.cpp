@@ -1,6 +1,8 @@
 #include "tests/screenshot/MatchWindow.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <map>
 
 #include "engine/console/Console.h"
 #include "engine/core/SceneObject.h"
@@ -135,6 +137,18 @@ float meanLuminance(const RgbaImage& p, const Rect& r) {
     ++n;
   });
   return n ? static_cast<float>(sum / n) : 0.0f;
+}
+
+int colourCount(const RgbaImage& p, const Rect& r) {
+  std::map<int, int> seen;
+  for (int y = static_cast<int>(r.y) + 2; y < static_cast<int>(r.top()) - 2; y += 3)
+    for (int x = static_cast<int>(r.x) + 2; x < static_cast<int>(r.right()) - 2; x += 3) {
+      const Color c = p.at(x, y);
+      seen[static_cast<int>(c.r * 15) * 256 + static_cast<int>(c.g * 15) * 16 + static_cast<int>(c.b * 15)]++;
+    }
+  int n = 0;
+  for (const auto& [colour, count] : seen) n += count > 4 ? 1 : 0;
+  return n;
 }
 
 void keepPicture(const RgbaImage& p, const std::string& name, const std::string& folder) {

@@ -54,6 +54,9 @@ int brightPixels(const RgbaImage& p, const Rect& r, float threshold = 0.85f);
 // A signature of the ink in a rectangle: which cells of a `columns` x `rows` grid hold bright pixels.
 std::string inkPattern(const RgbaImage& p, const Rect& r, int columns, int rows, float threshold = 0.85f);
 float meanLuminance(const RgbaImage& p, const Rect& r);
+// How many distinct colours (to 1/16 per channel, each on more than a few sampled pixels) a
+// rectangle holds: a drawn picture has several, a flat fill one.
+int colourCount(const RgbaImage& p, const Rect& r);
 // Laid out (not empty) and whole on the shot's kShotWidth x kShotHeight screen.
 bool inside(const Rect& r);
 // Laid out and whole inside `outer`, to half a pixel.

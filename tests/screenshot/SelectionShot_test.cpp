@@ -1,7 +1,8 @@
 // The four selection screens in a real window, in English and in Chinese: every screen fits a
-// landscape phone screen, the map cards show the map's drawn plan (not a flat colour), the map
-// name, coin balance, prices and level numbers leave ink, locks darken what they cover, and the
-// titles differ by language. A failing test leaves its pictures in DUSTLINE_SCREENSHOT_OUT.
+// landscape phone screen, the gun cards show their drawn guns and the map cards the map's drawn
+// plan (not a flat colour), the map name, coin balance, prices and level numbers leave ink, locks
+// darken what they cover, and the titles differ by language. A failing test leaves its pictures
+// in DUSTLINE_SCREENSHOT_OUT.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,6 +18,7 @@ namespace dl {
 namespace {
 
 using test::brightPixels;
+using test::colourCount;
 using test::inkPattern;
 using test::meanLuminance;
 constexpr int kWidth = test::kShotWidth;
@@ -29,19 +31,6 @@ struct ScreenShot {
 
 using test::inside;
 
-// How many distinct colours (to 1/16) a rectangle holds: a drawn plan has several.
-int colourCount(const RgbaImage& p, const Rect& r) {
-  std::map<int, int> seen;
-  for (int y = static_cast<int>(r.y) + 2; y < static_cast<int>(r.top()) - 2; y += 3)
-    for (int x = static_cast<int>(r.x) + 2; x < static_cast<int>(r.right()) - 2; x += 3) {
-      const Color c = p.at(x, y);
-      seen[static_cast<int>(c.r * 15) * 256 + static_cast<int>(c.g * 15) * 16 + static_cast<int>(c.b * 15)]++;
-    }
-  int n = 0;
-  for (const auto& [colour, count] : seen) n += count > 4 ? 1 : 0;
-  return n;
-}
-
 std::map<std::string, ScreenShot> takeShots(const std::string& lang, const test::TempDir& data) {
   std::map<std::string, ScreenShot> out;
   test::MatchWindow g(lang, data, lang);
@@ -51,7 +40,10 @@ std::map<std::string, ScreenShot> takeShots(const std::string& lang, const test:
       {"selectweapon",
        {"Canvas/Title", "Canvas/Coins/Text", "Canvas/Play", "Canvas/Back", "Canvas/Panel/Image/Image/Gun0",
         "Canvas/Panel/Image/Image/Gun5", "Canvas/Panel/Image/Image/Gun0/Owned",
-        "Canvas/Panel/Image/Image/Gun1/Price/Text"}},
+        "Canvas/Panel/Image/Image/Gun1/Price/Text", "Canvas/Panel/Image/Image/Gun0/Picture",
+        "Canvas/Panel/Image/Image/Gun1/Picture", "Canvas/Panel/Image/Image/Gun2/Picture",
+        "Canvas/Panel/Image/Image/Gun3/Picture", "Canvas/Panel/Image/Image/Gun4/Picture",
+        "Canvas/Panel/Image/Image/Gun5/Picture"}},
       {"selectmap",
        {"Canvas/Title/Name", "Canvas/Title/Coins", "Canvas/Group1/GroupMap/Map0", "Canvas/Group1/Group1Text",
         "Canvas/Group1/Prev", "Canvas/Group1/Next", "Canvas/Play", "Canvas/Back"}},
@@ -99,6 +91,23 @@ TEST(SelectionShot, TheSelectionScreensDrawInBothLanguages) {
         << "a price";
     EXPECT_GT(brightPixels(weapon.picture, weapon.rects.at("Canvas/Panel/Image/Image/Gun0/Owned"), 0.8f), 20)
         << "the owned mark";
+    // Each gun card shows its gun's picture over the card's flat colour, and no two are alike.
+    const Rect card0 = weapon.rects.at("Canvas/Panel/Image/Image/Gun0");
+    const Rect cardStrip{card0.x + 4, card0.y + card0.height * 0.4f, 12, card0.height * 0.2f};
+    std::vector<std::string> shapes;
+    for (int i = 0; i < 6; ++i) {
+      const std::string path = "Canvas/Panel/Image/Image/Gun" + std::to_string(i) + "/Picture";
+      SCOPED_TRACE(path);
+      const Rect r = weapon.rects.at(path);
+      EXPECT_GT(r.width, 80.0f) << "a picture large enough to tell the gun by";
+      EXPECT_GE(colourCount(weapon.picture, r), 3) << "a drawn gun, not a flat block";
+      EXPECT_GT(meanLuminance(weapon.picture, r), meanLuminance(weapon.picture, cardStrip) + 0.03f)
+          << "grey metal and wood over the dark card";
+      shapes.push_back(inkPattern(weapon.picture, r, 16, 8, 0.25f));
+    }
+    for (std::size_t a = 0; a < shapes.size(); ++a)
+      for (std::size_t b = a + 1; b < shapes.size(); ++b)
+        EXPECT_NE(shapes[a], shapes[b]) << a << " and " << b;
     for (const char* scene : {"selectmap", "selectmapmission"}) {
       SCOPED_TRACE(scene);
       const ScreenShot& m = shots->at(scene);
@@ -115,6 +124,13 @@ TEST(SelectionShot, TheSelectionScreensDrawInBothLanguages) {
     EXPECT_GT(brightPixels(level.picture, open, 0.8f), 30) << "level 1's number";
     EXPECT_LT(meanLuminance(level.picture, locked), meanLuminance(level.picture, open) * 0.75f)
         << "locked darker";
+  }
+  // The same gun pictures in both languages.
+  for (int i = 0; i < 6; ++i) {
+    const std::string path = "Canvas/Panel/Image/Image/Gun" + std::to_string(i) + "/Picture";
+    EXPECT_EQ(inkPattern(en.at("selectweapon").picture, en.at("selectweapon").rects.at(path), 16, 8, 0.25f),
+              inkPattern(zh.at("selectweapon").picture, zh.at("selectweapon").rects.at(path), 16, 8, 0.25f))
+        << path;
   }
   // The same map card in both languages, different titles and names.
   EXPECT_EQ(

@@ -54,23 +54,35 @@ void PictureCanvas::blend(int x, int y, const dl::Color& c, float coverage) {
 }
 
 void PictureCanvas::fill(const dl::Color& c, const std::function<float(float, float)>& coverage) {
-  for (int y = 0; y < image_.height; ++y)
-    for (int x = 0; x < image_.width; ++x)
+  fillIn(0.0f, 0.0f, static_cast<float>(image_.width), static_cast<float>(image_.height), c, coverage);
+}
+
+void PictureCanvas::fillIn(float x0, float y0, float x1, float y1, const dl::Color& c,
+                           const std::function<float(float, float)>& coverage) {
+  // Soft edges reach a pixel past a shape's outline.
+  const int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 1);
+  const int iy0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
+  const int ix1 = std::min(image_.width, static_cast<int>(std::ceil(x1)) + 1);
+  const int iy1 = std::min(image_.height, static_cast<int>(std::ceil(y1)) + 1);
+  for (int y = iy0; y < iy1; ++y)
+    for (int x = ix0; x < ix1; ++x)
       blend(x, y, c, coverage(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
 }
 
 void PictureCanvas::disc(float cx, float cy, float radius, const dl::Color& c) {
-  fill(c, [=](float px, float py) { return edge(radius - std::hypot(px - cx, py - cy)); });
+  fillIn(cx - radius, cy - radius, cx + radius, cy + radius, c,
+         [=](float px, float py) { return edge(radius - std::hypot(px - cx, py - cy)); });
 }
 
 void PictureCanvas::ring(float cx, float cy, float radius, float halfWidth, const dl::Color& c) {
-  fill(c, [=](float px, float py) {
+  const float r = radius + halfWidth;
+  fillIn(cx - r, cy - r, cx + r, cy + r, c, [=](float px, float py) {
     return edge(halfWidth - std::fabs(std::hypot(px - cx, py - cy) - radius));
   });
 }
 
 void PictureCanvas::rect(float x0, float y0, float x1, float y1, const dl::Color& c) {
-  fill(c, [=](float px, float py) {
+  fillIn(x0, y0, x1, y1, c, [=](float px, float py) {
     return std::min(edge(std::min(px - x0, x1 - px)), edge(std::min(py - y0, y1 - py)));
   });
 }
@@ -78,7 +90,7 @@ void PictureCanvas::rect(float x0, float y0, float x1, float y1, const dl::Color
 void PictureCanvas::roundedRect(float x0, float y0, float x1, float y1, float corner, const dl::Color& c) {
   const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
   const float hx = (x1 - x0) * 0.5f - corner, hy = (y1 - y0) * 0.5f - corner;
-  fill(c, [=](float px, float py) {
+  fillIn(x0, y0, x1, y1, c, [=](float px, float py) {
     const float qx = std::max(std::fabs(px - cx) - hx, 0.0f);
     const float qy = std::max(std::fabs(py - cy) - hy, 0.0f);
     const float inside = std::min(std::max(std::fabs(px - cx) - hx, std::fabs(py - cy) - hy), 0.0f);
@@ -88,7 +100,12 @@ void PictureCanvas::roundedRect(float x0, float y0, float x1, float y1, float co
 
 void PictureCanvas::polygon(const std::vector<dl::Vec2>& points, const dl::Color& c) {
   if (points.size() < 3) return;
-  fill(c, [&](float px, float py) {
+  dl::Vec2 lo = points.front(), hi = points.front();
+  for (const dl::Vec2& p : points) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  fillIn(lo.x, lo.y, hi.x, hi.y, c, [&](float px, float py) {
     bool in = false;
     float nearest = 1e9f;
     for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
@@ -101,11 +118,14 @@ void PictureCanvas::polygon(const std::vector<dl::Vec2>& points, const dl::Color
 }
 
 void PictureCanvas::line(dl::Vec2 a, dl::Vec2 b, float halfWidth, const dl::Color& c) {
-  fill(c, [=](float px, float py) { return edge(halfWidth - segmentDistance({px, py}, a, b)); });
+  fillIn(std::min(a.x, b.x) - halfWidth, std::min(a.y, b.y) - halfWidth, std::max(a.x, b.x) + halfWidth,
+         std::max(a.y, b.y) + halfWidth, c, [=](float px, float py) {
+           return edge(halfWidth - segmentDistance({px, py}, a, b));
+         });
 }
 
 void PictureCanvas::sector(float cx, float cy, float radius, float fromDeg, float toDeg, const dl::Color& c) {
-  fill(c, [=](float px, float py) {
+  fillIn(cx - radius, cy - radius, cx + radius, cy + radius, c, [=](float px, float py) {
     const float dx = px - cx, dy = py - cy;
     if (std::hypot(dx, dy) > radius + 1.0f) return 0.0f;
     float deg = std::atan2(dx, -dy) * 180.0f / kPi;  // 0 up, clockwise, in a top-down picture
@@ -116,6 +136,19 @@ void PictureCanvas::sector(float cx, float cy, float radius, float fromDeg, floa
     const bool inside = from <= to ? (deg >= from && deg <= to) : (deg >= from || deg <= to);
     return inside ? edge(radius - std::hypot(dx, dy)) : 0.0f;
   });
+}
+
+void PictureCanvas::bands(float y0, float y1, int count, const dl::Color& top, const dl::Color& bottom) {
+  if (count < 1) return;
+  const float step = (y1 - y0) / static_cast<float>(count);
+  for (int i = 0; i < count; ++i) {
+    const float t = count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 0.0f;
+    const dl::Color c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
+                      top.b + (bottom.b - top.b) * t, top.a + (bottom.a - top.a) * t};
+    // Each band overlaps the next by a pixel so no seam shows between them.
+    rect(0.0f, y0 + step * static_cast<float>(i), static_cast<float>(image_.width),
+         y0 + step * static_cast<float>(i + 1) + (i + 1 < count ? 1.0f : 0.0f), c);
+  }
 }
 
 std::vector<PictureEntry>& pictures() {

@@ -24,6 +24,10 @@ class PictureCanvas {
   void blend(int x, int y, const dl::Color& c, float coverage);
   // Calls shade(px, py) for every pixel centre; shade returns the coverage of that pixel.
   void fill(const dl::Color& c, const std::function<float(float px, float py)>& coverage);
+  // As fill, for the pixels of the box (x0, y0)-(x1, y1) and a pixel round it only: a shape
+  // asks only where it can reach, so a large canvas stays quick to draw.
+  void fillIn(float x0, float y0, float x1, float y1, const dl::Color& c,
+              const std::function<float(float px, float py)>& coverage);
 
   void disc(float cx, float cy, float radius, const dl::Color& c);
   void ring(float cx, float cy, float radius, float halfWidth, const dl::Color& c);
@@ -35,6 +39,9 @@ class PictureCanvas {
   void line(dl::Vec2 a, dl::Vec2 b, float halfWidth, const dl::Color& c);
   // A pie slice between two angles (degrees, 0 = up, clockwise) out to `radius`.
   void sector(float cx, float cy, float radius, float fromDeg, float toDeg, const dl::Color& c);
+  // Horizontal bands from y0 down to y1, each one flat colour stepped from `top` to `bottom`:
+  // a flat-shaded sky or haze.
+  void bands(float y0, float y1, int count, const dl::Color& top, const dl::Color& bottom);
 
  private:
   dl::RgbaImage image_;

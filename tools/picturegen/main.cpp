@@ -1,10 +1,13 @@
-// picturegen: draws the economy's UI pictures (coins, stamina, wheels, bags ...) in code and
-// writes them as PNGs, one per registered picture, plus a catalogue of what it wrote.
+// picturegen: draws the game's UI pictures (coins, wheels, bags, guns, the start and loading
+// screens ...) in code and writes them as PNGs, one per registered picture, plus a list of what
+// it wrote. A picture named "Economy/Coin" is written to DIR/Economy/Coin.png.
 // Usage: picturegen --out DIR
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include "tools/picturegen/Picture.h"
 
@@ -22,9 +25,16 @@ int main(int argc, char** argv) {
   for (const auto& p : all) {
     picturegen::PictureCanvas canvas(p.width, p.height);
     p.draw(canvas);
-    if (!dl::savePng(canvas.image(), out + "/" + p.name + ".png")) return 1;
+    const std::filesystem::path file = std::filesystem::path(out) / (p.name + ".png");
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    if (!dl::savePng(canvas.image(), file.string())) {
+      std::fprintf(stderr, "picturegen: cannot write %s\n", file.string().c_str());
+      return 1;
+    }
     catalog += p.name + ".png\n";
   }
-  std::ofstream(out + "/catalog.txt") << catalog;
+  // Written last: it stands for the whole set in the build.
+  std::ofstream(out + "/pictures.txt") << catalog;
   return 0;
 }

@@ -95,6 +95,53 @@ TEST_F(SpriteTest, SpritesLoadThroughTheResourcesFolder) {
   EXPECT_EQ(img->getComponent<RectTransform>()->sizeDelta, Vec2(3, 2));
 }
 
+// A 3:2 picture covering rectangles of other shapes: the whole rectangle is drawn and the
+// picture's middle (about the pivot) is shown unstretched.
+TEST_F(SpriteTest, ACoverImageFillsItsRectangleAndCropsThePictureAboutThePivot) {
+  struct Case {
+    const char* name;
+    Vec2 size;
+    Vec2 pivot;
+    Vec2 uvTopLeft, uvBottomRight;
+  };
+  const Case cases[] = {
+      {"wider than the picture: rows cut top and bottom", {300, 100}, {0.5f, 0.5f}, {0, 0.25f}, {1, 0.75f}},
+      {"narrower: columns cut left and right", {100, 100}, {0.5f, 0.5f}, {1.0f / 6.0f, 0}, {5.0f / 6.0f, 1}},
+      {"the picture's own shape: nothing cut", {150, 100}, {0.5f, 0.5f}, {0, 0}, {1, 1}},
+      {"pivot at the bottom left keeps that corner", {300, 100}, {0, 0}, {0, 0.5f}, {1, 1}},
+      {"pivot at the top right keeps that corner", {100, 100}, {1, 1}, {1.0f / 3.0f, 0}, {1, 1}},
+  };
+  auto* img = t.box("Backdrop", t.canvas(), test::at({0, 0}, {300, 100})).getComponent<Image>();
+  img->sprite = "UI/Icon";
+  img->cover = true;
+  auto* rt = img->getComponent<RectTransform>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rt->pivot = c.pivot;
+    rt->setSizeDelta(c.size);
+    rt->anchoredPosition = c.size * c.pivot;  // the rectangle's bottom-left corner at the origin
+    const UiQuadList& quads = t.ui->buildQuads();
+    ASSERT_EQ(quads.size(), 1u);
+    const UiQuad& q = quads.quads()[0];
+    EXPECT_EQ(q.corners[0].position, Vec2(0, 0));
+    EXPECT_EQ(q.corners[2].position, c.size) << "the whole rectangle";
+    // corners[3] is the top left, corners[1] the bottom right.
+    EXPECT_NEAR(q.corners[3].uv.x, c.uvTopLeft.x, 1e-5f);
+    EXPECT_NEAR(q.corners[3].uv.y, c.uvTopLeft.y, 1e-5f);
+    EXPECT_NEAR(q.corners[1].uv.x, c.uvBottomRight.x, 1e-5f);
+    EXPECT_NEAR(q.corners[1].uv.y, c.uvBottomRight.y, 1e-5f);
+    // The shown part has the picture's own shape: nothing is stretched.
+    const float shownW = (q.corners[1].uv.x - q.corners[3].uv.x) * 3.0f;
+    const float shownH = (q.corners[1].uv.y - q.corners[3].uv.y) * 2.0f;
+    EXPECT_NEAR(shownW / shownH, c.size.x / c.size.y, 1e-4f);
+  }
+  // Without a picture there is nothing to crop: the plain rectangle, full UV.
+  img->sprite = "UI/Nope";
+  const UiQuad plain = t.ui->buildQuads().quads()[0];
+  EXPECT_EQ(plain.texture, kUiWhiteTexture);
+  EXPECT_EQ(plain.corners[2].position, cases[4].size);
+}
+
 TEST_F(SpriteTest, MissingOrBrokenSpritesAreLoggedOnceAndDrawPlain) {
   SceneObject& canvas = t.canvas();
   auto* missing = t.box("Missing", canvas, test::at({0, 0}, {10, 10})).getComponent<Image>();

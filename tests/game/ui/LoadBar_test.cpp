@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/host/ClientIdeMessage.h"
 #include "game/ui/LoadPanel.h"
 #include "game/ui/StartPanel.h"
 #include "game/ui/UIManager.h"
@@ -124,7 +125,7 @@ TEST_F(LoadBarTest, TransitionWaitsForTheHostThenHoldsFillsAndOnlyThenSwitches) 
   const Trace t = follow(*panel, {1.2 - 0.05, 2.2, 3.2}, "menu");
   expectTimed(t);
   EXPECT_EQ(w().activeSceneName(), "yard");
-  EXPECT_TRUE(dl::log::contains("未获得加载页面图片"));
+  EXPECT_TRUE(dl::log::contains("没有自定义图片使用默认参数"));
   // It closes over the new scene and is gone.
   m.seconds(1.0);
   EXPECT_EQ(live<LoadPanel>(), nullptr);
@@ -167,28 +168,39 @@ TEST_F(LoadBarTest, TheWaitIsRealTimeButTheBarFollowsTheGameClock) {
   EXPECT_EQ(w().activeSceneName(), "yard");
 }
 
+// What the loading screen shows after the host's answer: the host's picture; without one the
+// receiver's default for slot 2 (set in the privacy scene); without that too, the template's own.
 struct PictureCase {
   const char* name;
   const char* picture;
-  bool fromHost;
+  bool keepDefaults;
+  const char* sprite;  // empty: the template's own
 };
 
-TEST_F(LoadBarTest, TheBackgroundIsTheHostsPictureOrTheTemplatesOwn) {
-  const PictureCase cases[] = {{"no picture", "", false}, {"a picture", kPicture, true}};
+TEST_F(LoadBarTest, TheBackgroundIsTheHostsPictureElseTheDefaultElseTheTemplatesOwn) {
+  const PictureCase cases[] = {
+      {"the host's picture", kPicture, true, "host/CustomizeImg2"},
+      {"no picture: the default", "", true, "UI/Screens/Loading"},
+      {"no picture and no default", "", false, ""},
+  };
   for (const PictureCase& c : cases) {
     SCOPED_TRACE(c.name);
     dl::log::clearTail();
+    ASSERT_NE(ClientIdeMessage::Instance, nullptr);
+    if (!c.keepDefaults) ClientIdeMessage::Instance->customizeImgArr.clear();
     LoadPanel::LoadThroughBar(w(), "menu");
     m.frames(1);
     LoadPanel* panel = live<LoadPanel>();
     ASSERT_NE(panel, nullptr);
     const std::string own = panel->bgImg->sprite;
     EXPECT_FALSE(own.empty());
+    EXPECT_TRUE(panel->bgImg->cover) << "the picture covers any screen shape unstretched";
     answer(2, c.picture);
     m.frames(2);
     EXPECT_EQ(panel->bgImg->color, dl::Color(1.0f));
-    EXPECT_EQ(panel->bgImg->sprite, c.fromHost ? "host/CustomizeImg2" : own);
-    EXPECT_EQ(dl::log::contains("未获得加载页面图片"), !c.fromHost);
+    EXPECT_EQ(panel->bgImg->sprite, *c.sprite ? std::string(c.sprite) : own);
+    EXPECT_EQ(dl::log::contains("未获得加载页面图片"), !*c.sprite);
+    EXPECT_EQ(dl::log::contains("callImgArr: slot '2' has no default picture"), !c.keepDefaults);
     m.seconds(4.5);
     EXPECT_EQ(live<LoadPanel>(), nullptr);
   }
@@ -227,6 +239,8 @@ TEST_F(LoadBarTest, ASecondTransitionBeforeTheBarIsFullMakesOneBarToTheLatestTar
 }
 
 TEST_F(LoadBarTest, StartScreenIsBlackWithoutAPictureAndOpensTheMenuWhenFull) {
+  ASSERT_NE(ClientIdeMessage::Instance, nullptr);
+  ClientIdeMessage::Instance->customizeImgArr.clear();  // no default picture either
   m.run("scene yard");
   m.frames(2);
   sent();
@@ -244,6 +258,21 @@ TEST_F(LoadBarTest, StartScreenIsBlackWithoutAPictureAndOpensTheMenuWhenFull) {
   expectTimed(t);
   EXPECT_EQ(w().activeSceneName(), "menu");
   EXPECT_TRUE(dl::log::contains("未获得开始页面图片"));
+}
+
+TEST_F(LoadBarTest, StartScreenWithoutTheHostsPictureShowsTheDefaultInWhite) {
+  ui().ShowPanel<StartPanel>();
+  m.frames(1);
+  StartPanel* panel = live<StartPanel>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->bgImg->cover) << "the picture covers any screen shape unstretched";
+  answer(1, "");
+  m.frames(2);
+  EXPECT_EQ(panel->bgImg->sprite, "UI/Screens/StartSplash");
+  EXPECT_EQ(panel->bgImg->color, dl::Color(1.0f));
+  EXPECT_TRUE(dl::log::contains("没有自定义图片使用默认参数"));
+  EXPECT_FALSE(dl::log::contains("未获得开始页面图片"));
+  EXPECT_FALSE(dl::log::contains("callImgArr: slot '1' has no default picture"));
 }
 
 TEST_F(LoadBarTest, StartScreenShowsTheHostsPictureInWhite) {

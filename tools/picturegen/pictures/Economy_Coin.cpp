@@ -6,7 +6,7 @@
 using picturegen::PictureCanvas;
 using picturegen::rgb;
 
-DL_PICTURE("Coin", 128, 128, [](PictureCanvas& c) {
+DL_PICTURE("Economy/Coin", 128, 128, [](PictureCanvas& c) {
   const float m = 64.0f;
   c.disc(m, m + 3.0f, 58.0f, rgb(120, 72, 10));  // the edge seen below the face
   c.disc(m, m, 58.0f, rgb(236, 176, 40));

@@ -4,6 +4,6 @@
 
 using picturegen::rgb;
 
-DL_PICTURE("ItemTrailer3", 128, 128, [](picturegen::PictureCanvas& c) {
+DL_PICTURE("Economy/ItemTrailer3", 128, 128, [](picturegen::PictureCanvas& c) {
   lottery_pictures::drawVehicle(c, {rgb(60, 130, 200), rgb(230, 236, 240), false, 2});
 });

@@ -4,6 +4,6 @@
 
 using picturegen::rgb;
 
-DL_PICTURE("ItemTrailer5", 128, 128, [](picturegen::PictureCanvas& c) {
+DL_PICTURE("Economy/ItemTrailer5", 128, 128, [](picturegen::PictureCanvas& c) {
   lottery_pictures::drawVehicle(c, {rgb(150, 90, 190), rgb(250, 210, 90), false, 3});
 });

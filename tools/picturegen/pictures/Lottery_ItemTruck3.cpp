@@ -4,6 +4,6 @@
 
 using picturegen::rgb;
 
-DL_PICTURE("ItemTruck3", 128, 128, [](picturegen::PictureCanvas& c) {
+DL_PICTURE("Economy/ItemTruck3", 128, 128, [](picturegen::PictureCanvas& c) {
   lottery_pictures::drawVehicle(c, {rgb(214, 70, 50), rgb(250, 200, 60), true, 2});
 });

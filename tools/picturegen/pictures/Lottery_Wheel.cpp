@@ -35,7 +35,7 @@ std::vector<dl::Vec2> turned(const std::vector<dl::Vec2>& shape, dl::Vec2 at, fl
 
 }  // namespace
 
-DL_PICTURE("Wheel", 512, 512, [](PictureCanvas& c) {
+DL_PICTURE("Economy/Wheel", 512, 512, [](PictureCanvas& c) {
   // Neighbours stay far apart in colour; slot 7 (never drawn) is the plainest.
   const std::array<dl::Color, 8> slots{rgb(222, 68, 56),  rgb(40, 120, 210), rgb(246, 184, 52),
                                        rgb(44, 170, 92),  rgb(150, 70, 180), rgb(24, 170, 160),

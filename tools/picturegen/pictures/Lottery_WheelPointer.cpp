@@ -4,7 +4,7 @@
 using picturegen::PictureCanvas;
 using picturegen::rgb;
 
-DL_PICTURE("WheelPointer", 64, 76, [](PictureCanvas& c) {
+DL_PICTURE("Economy/WheelPointer", 64, 76, [](PictureCanvas& c) {
   c.polygon({{4, 6}, {60, 6}, {32, 74}}, rgb(255, 250, 235));
   c.polygon({{11, 11}, {53, 11}, {32, 62}}, rgb(210, 40, 40));
   c.disc(32.0f, 20.0f, 6.0f, rgb(255, 210, 200));

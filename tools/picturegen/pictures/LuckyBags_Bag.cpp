@@ -40,4 +40,4 @@ void drawBag(PictureCanvas& c) {
 
 }  // namespace
 
-DL_PICTURE("LuckyBag", 256, 256, drawBag);
+DL_PICTURE("Economy/LuckyBag", 256, 256, drawBag);

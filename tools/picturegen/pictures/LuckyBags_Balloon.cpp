@@ -4,7 +4,7 @@
 using picturegen::PictureCanvas;
 using picturegen::rgb;
 
-DL_PICTURE("LuckyBalloon", 256, 256, [](PictureCanvas& c) {
+DL_PICTURE("Economy/LuckyBalloon", 256, 256, [](PictureCanvas& c) {
   // The string, curling down from the knot.
   c.line({128, 186}, {118, 206}, 2.5f, rgb(240, 240, 240));
   c.line({118, 206}, {136, 226}, 2.5f, rgb(240, 240, 240));

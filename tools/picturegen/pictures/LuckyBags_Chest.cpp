@@ -4,7 +4,7 @@
 using picturegen::PictureCanvas;
 using picturegen::rgb;
 
-DL_PICTURE("LuckyChest", 256, 256, [](PictureCanvas& c) {
+DL_PICTURE("Economy/LuckyChest", 256, 256, [](PictureCanvas& c) {
   c.disc(128, 110, 86, rgb(255, 214, 90, 90));  // the glow from inside
   // Body.
   c.roundedRect(30, 118, 226, 232, 10, rgb(92, 46, 18));

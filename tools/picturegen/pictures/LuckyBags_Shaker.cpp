@@ -4,7 +4,7 @@
 using picturegen::PictureCanvas;
 using picturegen::rgb;
 
-DL_PICTURE("LuckyShaker", 256, 256, [](PictureCanvas& c) {
+DL_PICTURE("Economy/LuckyShaker", 256, 256, [](PictureCanvas& c) {
   // Sticks behind the cup's rim.
   const float xs[] = {92, 108, 124, 140, 156};
   for (int i = 0; i < 5; ++i) {

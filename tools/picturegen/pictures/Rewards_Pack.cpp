@@ -4,7 +4,7 @@
 using picturegen::PictureCanvas;
 using picturegen::rgb;
 
-DL_PICTURE("Pack", 128, 128, [](PictureCanvas& c) {
+DL_PICTURE("Economy/Pack", 128, 128, [](PictureCanvas& c) {
   c.roundedRect(18.0f, 50.0f, 110.0f, 120.0f, 6.0f, rgb(170, 36, 40));  // the box
   c.rect(18.0f, 50.0f, 110.0f, 58.0f, rgb(120, 20, 26));                // the lid's shadow
   c.roundedRect(12.0f, 36.0f, 116.0f, 54.0f, 5.0f, rgb(210, 56, 58));   // the lid

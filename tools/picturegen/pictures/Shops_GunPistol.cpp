@@ -11,7 +11,7 @@ const dl::Color kEdge = rgb(112, 120, 132);
 
 }  // namespace
 
-DL_PICTURE("GunPistol", 400, 200, [](PictureCanvas& c) {
+DL_PICTURE("Economy/GunPistol", 400, 200, [](PictureCanvas& c) {
   c.polygon({{140, 108}, {205, 108}, {190, 182}, {124, 182}}, kMetal);  // grip
   c.roundedRect(110, 98, 300, 120, 6, kMetal);                          // frame
   c.ring(228, 128, 18, 4, kMetal);                                      // trigger guard

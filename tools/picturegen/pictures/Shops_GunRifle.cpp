@@ -13,7 +13,7 @@ const dl::Color kWood = rgb(128, 84, 48);
 
 }  // namespace
 
-DL_PICTURE("GunRifle", 400, 200, [](PictureCanvas& c) {
+DL_PICTURE("Economy/GunRifle", 400, 200, [](PictureCanvas& c) {
   c.polygon({{16, 80}, {116, 72}, {116, 110}, {28, 134}}, kWood);       // stock
   c.polygon({{150, 108}, {176, 108}, {166, 162}, {142, 160}}, kMetal);  // grip
   c.polygon({{204, 106}, {236, 106}, {252, 168}, {220, 176}}, kMetal);  // curved magazine

@@ -13,7 +13,7 @@ const dl::Color kWood = rgb(128, 84, 48);
 
 }  // namespace
 
-DL_PICTURE("GunShotgun", 400, 200, [](PictureCanvas& c) {
+DL_PICTURE("Economy/GunShotgun", 400, 200, [](PictureCanvas& c) {
   c.polygon({{8, 92}, {124, 76}, {124, 112}, {22, 138}}, kWood);       // stock
   c.polygon({{136, 108}, {160, 108}, {150, 156}, {128, 154}}, kWood);  // grip
   c.roundedRect(118, 70, 204, 112, 6, kEdge);                          // receiver

@@ -12,7 +12,7 @@ const dl::Color kEdge = rgb(112, 120, 132);
 
 }  // namespace
 
-DL_PICTURE("GunSmg", 400, 200, [](PictureCanvas& c) {
+DL_PICTURE("Economy/GunSmg", 400, 200, [](PictureCanvas& c) {
   c.line({58, 80}, {124, 80}, 4, kMetal);  // folding stock
   c.line({58, 80}, {58, 118}, 4, kMetal);
   c.line({58, 118}, {124, 106}, 4, kMetal);

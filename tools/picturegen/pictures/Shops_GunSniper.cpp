@@ -13,7 +13,7 @@ const dl::Color kGlass = rgb(90, 170, 210);
 
 }  // namespace
 
-DL_PICTURE("GunSniper", 400, 200, [](PictureCanvas& c) {
+DL_PICTURE("Economy/GunSniper", 400, 200, [](PictureCanvas& c) {
   c.polygon({{6, 92}, {134, 84}, {134, 114}, {44, 142}, {6, 142}}, kWood);  // stock
   c.polygon({{150, 110}, {172, 110}, {162, 154}, {142, 152}}, kMetal);      // grip
   c.roundedRect(128, 82, 262, 112, 6, kEdge);                               // receiver
