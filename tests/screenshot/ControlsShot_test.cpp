@@ -140,9 +140,11 @@ TEST(ControlsShot, TheLeftHandedMatchLayoutIsTheMirrorOfTheUsualOne) {
   EXPECT_LT(left.attack.center().x, kWidth * 0.5f) << "fire under the left thumb";
   EXPECT_GT(left.move.center().x, kWidth * 0.5f) << "walking under the right thumb";
   EXPECT_LT(left.look.center().x, kWidth * 0.5f) << "the look area is the left half";
-  EXPECT_NEAR(left.attack.center().x, kWidth - right.attack.center().x, 1.0f);
-  // The walking stick goes across and 175 canvas units further in, beside the gun, not over it.
-  EXPECT_NEAR(left.move.center().x, kWidth - right.move.center().x - 175.0f * kHeight / 720.0f, 1.0f);
+  // The gun keeps the lower right for either hand: the walking stick goes across and 175 canvas
+  // units further in, beside it, not over it; fire, with no gun on its side, 150 out to the edge.
+  const float unit = kHeight / 720.0f;
+  EXPECT_NEAR(left.attack.center().x, kWidth - right.attack.center().x - 150.0f * unit, 1.0f);
+  EXPECT_NEAR(left.move.center().x, kWidth - right.move.center().x - 175.0f * unit, 1.0f);
   // Drawn where it is laid out: the red button on the left, and not where it was.
   const Color fire = insideEdge(left.picture, left.attack);
   EXPECT_GT(fire.r, fire.g + 0.2f) << "the red attack button, now on the left";

@@ -204,7 +204,9 @@ TEST(ReadableStateShot, TheButtonsTheCrosshairAndTheLowHealthEdgeShowTheState) {
     const Color wasOff = off.at(static_cast<int>(run.x + 12), static_cast<int>(run.center().y));
     const Color isOn = on.at(static_cast<int>(run.x + 12), static_cast<int>(run.center().y));
     EXPECT_GT(test::luminance(isOn), test::luminance(wasOff) + 0.15f) << "lit while running";
-    const Rect ring{run.x - 10.0f, run.center().y - 6.0f, 10.0f, 12.0f};  // just left of the button
+    // Just left of the button, where the ring (5 canvas units wider each side) is drawn.
+    const float ringWidth = 5.0f * static_cast<float>(test::kShotHeight) / 720.0f;
+    const Rect ring{run.x - ringWidth, run.center().y - 6.0f, ringWidth, 12.0f};
     EXPECT_GT(brightPixels(on, ring), brightPixels(off, ring) + 5) << "the ring round the button";
     keepIf(HasFailure(), on, "RunOn");
   }

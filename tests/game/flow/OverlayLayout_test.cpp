@@ -1,6 +1,6 @@
 // The in-match overlay laid over itself: on every screen shape from 4:3 to 21:9 and for either
 // hand, no two of its controls, HUD texts, the walking stick and the corner map cover each other,
-// and each is whole on the screen.
+// each is whole on the screen, and no control sits over the middle of the view.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,6 +51,13 @@ TEST(OverlayLayout, NoTwoPartsOverlapOnAnyScreenShapeForEitherHand) {
       const dl::Minimap* map = m.world().findObjectOfType<dl::Minimap>();
       ASSERT_NE(map, nullptr);
       parts.push_back({"the corner map", map->lastWindow()});
+      // Where the fight is read: round the crosshair, a tenth of the height up and down and a
+      // quarter either side. No control may sit over it (the HUD's texts keep to the edges).
+      const float h = static_cast<float>(s.h);
+      const dl::Rect aimZone{0.5f * s.w - 0.25f * h, 0.4f * h, 0.5f * h, 0.2f * h};
+      for (const test::OverlayPart& control : test::overlayControls(m.world()))
+        EXPECT_FALSE(test::overlaps(control.rect, aimZone))
+            << control.path << " covers the middle of the view";
       for (std::size_t i = 0; i < parts.size(); ++i) {
         const dl::Rect& r = parts[i].rect;
         EXPECT_FALSE(r.empty()) << parts[i].path;

@@ -275,16 +275,23 @@ dl::Rect rectAt(dl::World& w, const char* path) {
 }
 
 TEST_F(ControlsTest, LeftHandedLayoutMirrorsEveryStickAndButtonAndSizeScalesTheSticks) {
-  const char* controls[] = {"Canvas/Move",
-                            "Canvas/Shoot",
-                            "PanelCanvas/GamePanel/Form/Attack",
-                            "PanelCanvas/GamePanel/Form/ChangeWeaponBtn",
-                            "PanelCanvas/GamePanel/Form/JumpBtn",
-                            "PanelCanvas/GamePanel/Form/RunBtn"};
+  // Each control and what is added to its mirrored place (canvas units): the gun stays in the
+  // lower right for either hand, so the walking stick goes 175 further in and 10 up beside it, and
+  // the fire, weapon and run buttons, with no gun on their side any more, 150 out toward the edge.
+  struct Control {
+    const char* path;
+    dl::Vec2 shift;
+  };
+  const Control controls[] = {{"Canvas/Move", {-175.0f, 10.0f}},
+                              {"Canvas/Shoot", {0.0f, 0.0f}},
+                              {"PanelCanvas/GamePanel/Form/Attack", {-150.0f, 0.0f}},
+                              {"PanelCanvas/GamePanel/Form/ChangeWeaponBtn", {-150.0f, 0.0f}},
+                              {"PanelCanvas/GamePanel/Form/JumpBtn", {0.0f, 0.0f}},
+                              {"PanelCanvas/GamePanel/Form/RunBtn", {-150.0f, 0.0f}}};
   const float width = static_cast<float>(w().service<dl::Screen>()->width);
   ASSERT_GT(width, 0.0f);
   std::vector<dl::Rect> right;
-  for (const char* c : controls) right.push_back(rectAt(w(), c));
+  for (const Control& c : controls) right.push_back(rectAt(w(), c.path));
   EXPECT_LT(right[0].center().x, width * 0.5f) << "right-handed: the movement stick is on the left";
 
   openFromSettings();
@@ -293,18 +300,17 @@ TEST_F(ControlsTest, LeftHandedLayoutMirrorsEveryStickAndButtonAndSizeScalesTheS
   ui().DropPanel<ControlsPanel>();
   ui().DropPanel<SettingPanel>();
   m.frames(2);
-  // The walking stick, once across, sits 175 further in and 10 higher (canvas units), beside the
-  // first-person gun in the lower right rather than over it.
   const float unit = static_cast<float>(w().service<dl::Screen>()->height) / 720.0f;
-  const dl::Vec2 moveShift(-175.0f * unit, 10.0f * unit);
   for (std::size_t i = 0; i < std::size(controls); ++i) {
-    const dl::Rect left = rectAt(w(), controls[i]);
-    const dl::Vec2 shift = i == 0 ? moveShift : dl::Vec2(0.0f);
+    const dl::Rect left = rectAt(w(), controls[i].path);
+    const dl::Vec2 shift = controls[i].shift * unit;
     EXPECT_NEAR(left.center().x, width - right[i].center().x + shift.x, 0.5f)
-        << controls[i] << ": mirrored x";
-    EXPECT_NEAR(left.center().y, right[i].center().y + shift.y, 0.5f) << controls[i] << ": same height";
-    EXPECT_NEAR(left.width, right[i].width, 0.5f) << controls[i];
+        << controls[i].path << ": mirrored x";
+    EXPECT_NEAR(left.center().y, right[i].center().y + shift.y, 0.5f) << controls[i].path << ": height";
+    EXPECT_NEAR(left.width, right[i].width, 0.5f) << controls[i].path;
   }
+  const dl::Vec2 moveShift = controls[0].shift * unit;
+  const dl::Vec2 fireShift = controls[2].shift * unit;
   // The top bar and the labels stay where they are.
   EXPECT_GT(rectAt(w(), "PanelCanvas/GamePanel/Form/pauseBtn").center().x, width * 0.5f);
 
@@ -326,7 +332,8 @@ TEST_F(ControlsTest, LeftHandedLayoutMirrorsEveryStickAndButtonAndSizeScalesTheS
   // The next match is laid out the same way from the start.
   nextMatch();
   EXPECT_NEAR(rectAt(w(), "Canvas/Move").center().x, width - right[0].center().x + moveShift.x, 0.5f);
-  EXPECT_NEAR(rectAt(w(), "PanelCanvas/GamePanel/Form/Attack").center().x, width - right[2].center().x, 0.5f);
+  EXPECT_NEAR(rectAt(w(), "PanelCanvas/GamePanel/Form/Attack").center().x,
+              width - right[2].center().x + fireShift.x, 0.5f);
 }
 
 TEST_F(ControlsTest, RebindingTakesTheNextKeyAndSwapsWithTheActionThatHadIt) {
