@@ -149,7 +149,15 @@ dl::Vec3 Firearm::muzzlePosition(const dl::MeshRenderer* flash) const {
   const dl::Transform* rig = &flash->transform();
   while (rig->parent() && rig->parent() != &transform()) rig = rig->parent();
   if (rig->parent() != &transform()) return flash->transform().position();
-  return transform().transformPoint(rig->inverseTransformPoint(flash->transform().position()));
+  const dl::Vec3 atRest =
+      transform().transformPoint(rig->inverseTransformPoint(flash->transform().position()));
+  // Nor stretched as the holder is for a wide view (ViewModelPlacement): out of the holder's frame
+  // without its scale, so shots leave from the same place under every field of view.
+  const dl::Transform* holder = transform().parent();
+  if (!holder || holder->localScale() == dl::Vec3(1.0f)) return atRest;  // nothing to undo
+  const dl::Vec3 inParent =
+      holder->localPosition() + holder->localRotation() * holder->inverseTransformPoint(atRest);
+  return holder->parent() ? holder->parent()->transformPoint(inParent) : inParent;
 }
 
 void Firearm::showDraw(const char* clip, float seconds) {

@@ -19,6 +19,9 @@ namespace game {
 class Firearm : public dl::Behaviour {
   DL_COMPONENT(Firearm)
  public:
+  // Where shots leave: `flash` as the arms' rig holds it, before the arms are placed or stretched
+  // for the screen.
+  dl::Vec3 muzzlePosition(const dl::MeshRenderer* flash) const;
   dl::Animation* weaponAnim = nullptr;
   std::string soundDraw;
   std::string soundEmpty;
@@ -95,8 +98,6 @@ class Firearm : public dl::Behaviour {
   float spreadOffset(float factor = 1.0f) const;
   // Towards what the ray from `origin` along `d` hits within aimRange, else `d`.
   dl::Vec3 aimDirection(const dl::Vec3& origin, const dl::Vec3& d) const;
-  // Where shots leave: `flash` as the arms' rig holds it, before the arms are placed for the screen.
-  dl::Vec3 muzzlePosition(const dl::MeshRenderer* flash) const;
   // The draw seen on screen for `seconds`: the arms' `clip` stretched to that length, so the
   // gun comes into aim as it gets ready, or without such a clip a rise of the weapon by drawDrop.
   void showDraw(const char* clip, float seconds);

@@ -18,6 +18,7 @@ DL_REGISTER_COMPONENT(ViewModelPlacement, dl::Behaviour) {
   t.field("offset", &ViewModelPlacement::offset);
   t.field("referenceAspect", &ViewModelPlacement::referenceAspect);
   t.field("edgeBearing", &ViewModelPlacement::edgeBearing);
+  t.field("referenceFieldOfView", &ViewModelPlacement::referenceFieldOfView);
   t.message("place", &ViewModelPlacement::place);
 }
 
@@ -46,6 +47,13 @@ float ViewModelPlacement::turnFor(float aspect, float fieldOfView) const {
   return glm::degrees(std::atan(std::tan(b) + (aspect - referenceAspect) * tanHalf) - b);
 }
 
+float ViewModelPlacement::stretchFor(float fieldOfView) const {
+  // A point at (x, y, z) in the eye's frame shows at x / (z tan(fov / 2)); stretched by this it
+  // shows where it would under the reference view, at every depth.
+  const float reference = std::tan(glm::radians(referenceFieldOfView) * 0.5f);
+  return reference > 0.0f ? std::tan(glm::radians(fieldOfView) * 0.5f) / reference : 1.0f;
+}
+
 float ViewModelPlacement::aspectNow() const {
   const dl::Vec2 size = camera_ ? camera_->screenSize() : dl::Vec2(0.0f);
   return size.y > 0.0f ? size.x / size.y : referenceAspect;
@@ -58,7 +66,11 @@ void ViewModelPlacement::place() {
   placedFov_ = fov;
   // Turned about the eye (the holder's origin), not about each rig's own origin. A positive angle
   // about +Y takes +Z (ahead) towards +X (right).
-  const dl::Quat turn = glm::angleAxis(glm::radians(turnFor(aspect, fov)), dl::Vec3(0.0f, 1.0f, 0.0f));
+  const float stretch = stretchFor(fov);
+  transform().setLocalScale({stretch, stretch, 1.0f});
+  // Stretched, the arms are drawn as under the reference view, so they turn as they would there.
+  const dl::Quat turn =
+      glm::angleAxis(glm::radians(turnFor(aspect, referenceFieldOfView)), dl::Vec3(0.0f, 1.0f, 0.0f));
   for (std::size_t i = 0; i < arms_.size(); ++i) {
     dl::Transform* weapon = arms_[i]->parent();
     const dl::Vec3 at = weapon ? weapon->localPosition() : dl::Vec3(0.0f);

@@ -28,10 +28,16 @@ class ViewModelPlacement : public dl::Behaviour {
   // distance from the right edge in screen heights. Parts further out move a little more than
   // the edge, parts further in a little less.
   float edgeBearing = 35.0f;
+  // The view the arms are laid out for. Under any other field of view the holder is stretched
+  // across and up by tan(fov / 2) / tan(reference / 2), which draws the arms exactly as they
+  // look under the reference view: a wide view does not push them into the buttons.
+  float referenceFieldOfView = 60.0f;
 
   // The turn (degrees about the camera's up axis, positive to the right) for a width / height
   // ratio, with the camera's vertical field of view in degrees.
   float turnFor(float aspect, float fieldOfView) const;
+  // The holder's stretch across and up for a field of view (1 at the reference).
+  float stretchFor(float fieldOfView) const;
   // Puts every weapon's arms where the current screen wants them.
   void place();
 

@@ -10,10 +10,12 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/InputEvents.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "game/base/Static.h"
 #include "game/base/WeaponSlots.h"
 #include "game/match/ControlSettings.h"
+#include "game/weapons/Firearm.h"
 #include "game/weapons/ViewModelPlacement.h"
 #include "game/weapons/WeaponManager.h"
 #include "tests/support/ArmsOnScreen.h"
@@ -66,6 +68,59 @@ TEST(ArmsPlacement, EveryWeaponSitsLowerRightClearOfTheOverlay) {
           EXPECT_FALSE(test::overlaps(arms, t.rect)) << t.path;
         const dl::Rect stick = m.world().find("Canvas/Move")->getComponent<dl::RectTransform>()->rect();
         EXPECT_FALSE(test::overlaps(arms, stick)) << "the walking stick, on the right when left-handed";
+      }
+    }
+  }
+  ControlSettings::Apply(m.world(), ControlSettings::Read(m.world()));
+}
+
+// The controls screen's views from 50 to 90 degrees: the holder is stretched so that every
+// weapon's arms land where they do under 60, at 4:3 and at 21:9, and stay clear of the overlay,
+// while each gun's shots still leave from the same place.
+TEST(ArmsPlacement, EveryFieldOfViewDrawsTheArmsWhereTheReferenceViewDoes) {
+  test::MatchFixture m("scene01a");
+  ASSERT_TRUE(m.loaded());
+  Static::hasGun.fill(true);
+  Static::numGrenade = 3;
+  dl::Screen* screen = m.world().service<dl::Screen>();
+  ASSERT_NE(screen, nullptr);
+  auto* manager = m.world().find("WeaponAnim")->getComponent<WeaponManager>();
+  ASSERT_NE(manager, nullptr);
+  const auto viewOf = [&](float fov) {
+    ControlSettings settings = ControlSettings::Current();
+    settings.fieldOfView = fov;
+    ControlSettings::Apply(m.world(), settings);
+    m.frames(2);
+  };
+  for (const Aspect& a : {Aspect{"4:3", 1024, 768}, Aspect{"21:9", 2520, 1080}}) {
+    screen->width = a.width;
+    screen->height = a.height;
+    for (std::size_t slot = 0; slot < kWeaponSlots.size(); ++slot) {
+      manager->changeWeapon();
+      m.seconds(1.7);
+      dl::SceneObject* weapon = WeaponManager::currentWeapon.get();
+      ASSERT_NE(weapon, nullptr);
+      viewOf(60.0f);
+      const dl::Rect reference = test::armsOnScreen(m.world(), *weapon);
+      ASSERT_FALSE(reference.empty());
+      const Firearm* gun = weapon->getComponent<Firearm>();
+      const dl::Vec3 muzzle = gun ? gun->muzzlePosition(gun->muzzleFlash) : dl::Vec3(0.0f);
+      for (const float fov : {50.0f, 75.0f, 90.0f}) {
+        SCOPED_TRACE(std::string(a.name) + " " + weapon->name() + " at " + std::to_string(fov));
+        viewOf(fov);
+        ASSERT_FLOAT_EQ(dl::Camera::main(m.world())->fieldOfView, fov);
+        const dl::Rect arms = test::armsOnScreen(m.world(), *weapon);
+        const float slack = 0.01f * a.height;
+        EXPECT_NEAR(arms.x, reference.x, slack);
+        EXPECT_NEAR(arms.y, reference.y, slack);
+        EXPECT_NEAR(arms.right(), reference.right(), slack);
+        EXPECT_NEAR(arms.top(), reference.top(), slack);
+        for (const test::OverlayPart& c : test::overlayControls(m.world()))
+          EXPECT_FALSE(test::overlaps(arms, c.rect)) << c.path;
+        if (gun) {
+          EXPECT_LT(glm::length(gun->muzzlePosition(gun->muzzleFlash) - muzzle), 1e-2f)
+              << "shots leave from the same place";
+        }
       }
     }
   }
