@@ -1,5 +1,5 @@
-// The start and loading screens' default pictures: the receiver placed by the real privacy
-// scene answers slots 1 and 2 with the pictures the build draws when the host sends none, and
+// The start, loading and hub screens' default pictures: the receiver placed by the real privacy
+// scene answers slots 1, 2 and 3 with the pictures the build draws when the host sends none, and
 // the host's own picture still wins.
 #include <gtest/gtest.h>
 
@@ -74,7 +74,7 @@ TEST_F(DefaultPicturesTest, TheStartAndLoadingSlotsHaveDrawnDefaultsAndTheHostsP
     int slot;
     const char* picture;
   };
-  const Case cases[] = {{1, "UI/Screens/StartSplash"}, {2, "UI/Screens/Loading"}};
+  const Case cases[] = {{1, "UI/Screens/StartSplash"}, {2, "UI/Screens/Loading"}, {3, "UI/Screens/Hub"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.slot);
     const std::string slot = std::to_string(c.slot);

@@ -103,9 +103,9 @@ void soldier(PictureCanvas& c, float x, float feet, const dl::Color& body) {
   c.line(p(-6, -188), p(-4, -136), 8, body);
 }
 
-}  // namespace
-
-DL_PICTURE("Screens/StartSplash", 1280, 720, [](PictureCanvas& c) {
+// The compound at dusk with the soldier on the dune: the start screen's picture without its
+// name, and the hub's backdrop.
+void duskCompound(PictureCanvas& c) {
   // Dusk sky: violet overhead to a hot, dusty horizon.
   c.bands(0, 250, 6, rgb(38, 36, 66), rgb(104, 70, 96));
   c.bands(250, 470, 6, rgb(150, 88, 96), rgb(238, 160, 102));
@@ -195,6 +195,12 @@ DL_PICTURE("Screens/StartSplash", 1280, 720, [](PictureCanvas& c) {
             rgb(70, 40, 34));
   // The soldier on the near crest, dark against the sky.
   soldier(c, 880, 524, rgb(28, 20, 24));
+}
+
+}  // namespace
+
+DL_PICTURE("Screens/StartSplash", 1280, 720, [](PictureCanvas& c) {
+  duskCompound(c);
   // The name: sand letters on a terracotta drop shadow with a dark outline.
   const char* kName = "DUSTLINE";
   const dl::Vec2 at{276, 120}, size{70, 104};
@@ -204,3 +210,7 @@ DL_PICTURE("Screens/StartSplash", 1280, 720, [](PictureCanvas& c) {
   word(c, kName, at, size, gap, 16, rgb(40, 22, 26));
   word(c, kName, at, size, gap, 11, rgb(244, 214, 160));
 });
+
+// The hub's backdrop when the host sends none: the same dusk without the name, which the hub
+// writes itself over the sky; its buttons sit on the dune and the dark ground.
+DL_PICTURE("Screens/Hub", 1280, 720, [](PictureCanvas& c) { duskCompound(c); });
