@@ -53,6 +53,14 @@ struct BotScene {
     at.y = cam->position().y - 1.7f;
     return game.world().service<dl::Resources>()->instantiate("Enemies/terror01", at, dl::kIdentityRotation);
   }
+  // A pickup of `kind` ("Items/...") `metres` straight ahead on the floor.
+  dl::SceneObject* pickupAhead(const char* kind, float metres) {
+    dl::Vec3 f = cam->forward();
+    f.y = 0.0f;
+    dl::Vec3 at = cam->position() + glm::normalize(f) * metres;
+    at.y = cam->position().y - 1.2f;
+    return game.world().service<dl::Resources>()->instantiate(kind, at, dl::kIdentityRotation);
+  }
 };
 
 TEST(PlayerBotTest, TurnsTheViewOntoASoldierOnEitherSideAndLetsGoWhenOff) {
@@ -232,12 +240,7 @@ TEST(PlayerBotTest, SupplyingSwitchesFromAnEmptyGunAndFromTheKnifeWhileAGunHasRo
 TEST(PlayerBotTest, SupplyingWalksToAPickupWhileNoEnemyIsInSight) {
   BotScene s;
   ASSERT_TRUE(s.game.loaded());
-  dl::Vec3 f = s.cam->forward();
-  f.y = 0.0f;
-  dl::Vec3 at = s.cam->position() + glm::normalize(f) * 10.0f;
-  at.y = s.cam->position().y - 1.2f;
-  dl::SceneObject* kit =
-      s.game.world().service<dl::Resources>()->instantiate("Items/FirstAidKit", at, dl::kIdentityRotation);
+  dl::SceneObject* kit = s.pickupAhead("Items/FirstAidKit", 10.0f);
   ASSERT_NE(kit, nullptr);
   const dl::Ref<dl::SceneObject> taken(kit);
   s.game.frames(1);
@@ -259,12 +262,7 @@ TEST(PlayerBotTest, SupplyingRunsForAPickupUnderFireOnlyWhenEveryOwnedGunIsDry) 
     SCOPED_TRACE(dry ? "every owned gun dry" : "the pistol has rounds");
     BotScene s;
     ASSERT_TRUE(s.game.loaded());
-    dl::Vec3 f = s.cam->forward();
-    f.y = 0.0f;
-    dl::Vec3 at = s.cam->position() + glm::normalize(f) * 10.0f;
-    at.y = s.cam->position().y - 1.2f;
-    dl::SceneObject* ammo =
-        s.game.world().service<dl::Resources>()->instantiate("Items/Pistol", at, dl::kIdentityRotation);
+    dl::SceneObject* ammo = s.pickupAhead("Items/Pistol", 10.0f);
     ASSERT_NE(ammo, nullptr);
     const dl::Ref<dl::SceneObject> taken(ammo);
     ASSERT_NE(s.soldierAt(-25.0f, 14.0f), nullptr);

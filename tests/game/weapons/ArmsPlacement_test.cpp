@@ -30,15 +30,28 @@ struct Aspect {
   int width, height;
 };
 
+// The first map with every weapon to hand: all guns owned and grenades left.
+struct ArmedMatch {
+  test::MatchFixture m{"scene01a"};
+  dl::Screen* screen = nullptr;
+  WeaponManager* manager = nullptr;
+
+  ArmedMatch() {
+    Static::hasGun.fill(true);
+    Static::numGrenade = 3;
+    screen = m.world().service<dl::Screen>();
+    if (dl::SceneObject* holder = m.world().find("WeaponAnim"))
+      manager = holder->getComponent<WeaponManager>();
+  }
+  bool ready() const { return m.loaded() && screen && manager; }
+};
+
 TEST(ArmsPlacement, EveryWeaponSitsLowerRightClearOfTheOverlay) {
-  test::MatchFixture m("scene01a");
-  ASSERT_TRUE(m.loaded());
-  Static::hasGun.fill(true);
-  Static::numGrenade = 3;
-  dl::Screen* screen = m.world().service<dl::Screen>();
-  ASSERT_NE(screen, nullptr);
-  auto* manager = m.world().find("WeaponAnim")->getComponent<WeaponManager>();
-  ASSERT_NE(manager, nullptr);
+  ArmedMatch armed;
+  ASSERT_TRUE(armed.ready());
+  test::MatchFixture& m = armed.m;
+  dl::Screen* screen = armed.screen;
+  WeaponManager* manager = armed.manager;
   const Aspect aspects[] = {{"4:3", 1024, 768},     {"16:10", 1280, 800}, {"16:9", 1280, 720},
                             {"19.5:9", 2340, 1080}, {"20:9", 2400, 1080}, {"21:9", 2520, 1080}};
   for (const bool leftHanded : {false, true}) {
@@ -78,14 +91,11 @@ TEST(ArmsPlacement, EveryWeaponSitsLowerRightClearOfTheOverlay) {
 // weapon's arms land where they do under 60, at 4:3 and at 21:9, and stay clear of the overlay,
 // while each gun's shots still leave from the same place.
 TEST(ArmsPlacement, EveryFieldOfViewDrawsTheArmsWhereTheReferenceViewDoes) {
-  test::MatchFixture m("scene01a");
-  ASSERT_TRUE(m.loaded());
-  Static::hasGun.fill(true);
-  Static::numGrenade = 3;
-  dl::Screen* screen = m.world().service<dl::Screen>();
-  ASSERT_NE(screen, nullptr);
-  auto* manager = m.world().find("WeaponAnim")->getComponent<WeaponManager>();
-  ASSERT_NE(manager, nullptr);
+  ArmedMatch armed;
+  ASSERT_TRUE(armed.ready());
+  test::MatchFixture& m = armed.m;
+  dl::Screen* screen = armed.screen;
+  WeaponManager* manager = armed.manager;
   const auto viewOf = [&](float fov) {
     ControlSettings settings = ControlSettings::Current();
     settings.fieldOfView = fov;
@@ -130,16 +140,12 @@ TEST(ArmsPlacement, EveryFieldOfViewDrawsTheArmsWhereTheReferenceViewDoes) {
 // Walking bobs the weapon holder side to side and rolls it a little; through a whole stride the
 // arms stay clear of the controls and the HUD texts on the narrowest and the widest screen.
 TEST(ArmsPlacement, TheArmsStayClearThroughAWalkingStride) {
-  test::MatchFixture m("scene01a");
-  ASSERT_TRUE(m.loaded());
-  Static::hasGun.fill(true);
-  Static::numGrenade = 3;
-  dl::Screen* screen = m.world().service<dl::Screen>();
-  dl::SceneObject* holder = m.world().find("WeaponAnim");
-  ASSERT_NE(holder, nullptr);
-  auto* manager = holder->getComponent<WeaponManager>();
-  auto* bob = holder->getComponent<dl::Animation>();
-  ASSERT_NE(manager, nullptr);
+  ArmedMatch armed;
+  ASSERT_TRUE(armed.ready());
+  test::MatchFixture& m = armed.m;
+  dl::Screen* screen = armed.screen;
+  WeaponManager* manager = armed.manager;
+  auto* bob = manager->object().getComponent<dl::Animation>();
   ASSERT_NE(bob, nullptr);
   for (const Aspect& a : {Aspect{"4:3", 1024, 768}, Aspect{"21:9", 2520, 1080}}) {
     screen->width = a.width;
