@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/app/OverlayCanvas.h"
 #include "engine/console/Console.h"
 #include "engine/console/Cvar.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -34,13 +33,7 @@ FpsOverlay::~FpsOverlay() {
 }
 
 void FpsOverlay::build() {
-  SceneObject& root = world_.createObject(kRootName);
-  root.addComponent<RectTransform>();
-  root.addComponent<Canvas>().sortOrder = kSortOrder;
-  CanvasScaler& scaler = root.addComponent<CanvasScaler>();
-  scaler.referenceResolution = Vec2(1280.0f, 720.0f);
-  scaler.matchWidthOrHeight = 1.0f;
-  world_.dontDestroyOnLoad(root);
+  SceneObject& root = createOverlayCanvas(world_, kRootName, kSortOrder, 1.0f);
 
   // Under the movement stick, in the corner nothing else uses.
   SceneObject& panel = world_.createObject("Panel", &root.transform());

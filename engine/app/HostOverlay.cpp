@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app/OverlayCanvas.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -88,13 +87,7 @@ HostOverlay::~HostOverlay() {
 }
 
 void HostOverlay::build() {
-  SceneObject& root = world_.createObject(kRootName);
-  root.addComponent<RectTransform>();
-  root.addComponent<Canvas>().sortOrder = kSortOrder;
-  CanvasScaler& scaler = root.addComponent<CanvasScaler>();
-  scaler.referenceResolution = Vec2(1280.0f, 720.0f);
-  scaler.matchWidthOrHeight = 0.5f;
-  world_.dontDestroyOnLoad(root);
+  SceneObject& root = createOverlayCanvas(world_, kRootName, kSortOrder, 0.5f);
   root_ = &root;
 
   // The video covers the game and takes every pointer, as a phone's video ad does.

@@ -31,4 +31,9 @@ class LanguageManager : public dl::Behaviour {
   bool owner_ = false;  // this copy set isLoad
 };
 
+// Whether texts built in code are to be Chinese.
+inline bool chinese() {
+  return LanguageManager::mLanguage == Language::Chinese;
+}
+
 }  // namespace game

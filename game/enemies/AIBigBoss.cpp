@@ -121,10 +121,6 @@ dl::Vec3 flat(dl::Vec3 v) {
   return v;
 }
 
-bool chinese() {
-  return LanguageManager::mLanguage == Language::Chinese;
-}
-
 // Path of `t` below `root`, by names; empty when `t` is not below it.
 std::string pathBelow(const dl::Transform& root, const dl::Transform& t) {
   std::string path;

@@ -42,10 +42,6 @@ constexpr int kMaxBandRolls = 1000;
 constexpr const char* kWarningChinese = "小心恐怖分子头目! ";
 constexpr const char* kWarningEnglish = "Becarefull Big Monster!!!";
 
-bool chinese() {
-  return LanguageManager::mLanguage == Language::Chinese;
-}
-
 }  // namespace
 
 DL_REGISTER_COMPONENT(SpawEnemy, dl::Behaviour) {

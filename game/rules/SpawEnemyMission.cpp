@@ -34,10 +34,6 @@ constexpr std::string_view kTextScorePath = "Canvas/TextScore";
 constexpr int kWrapSeconds = 50;
 constexpr int kMinute = 60;
 
-bool chinese() {
-  return LanguageManager::mLanguage == Language::Chinese;
-}
-
 // The stored unlock of a map when the key is absent, from the key catalogue.
 int firstUnlockedLevel(const std::string& key) {
   const auto match = PrefKeys::find(key);

@@ -13,6 +13,7 @@
 #include "game/base/Language.h"
 #include "game/base/LanguageManager.h"
 #include "game/ui/PanelButtons.h"
+#include "game/ui/PanelParts.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -28,37 +29,6 @@ DL_REGISTER_COMPONENT(ControlsPanel, BasePanel) {
   t.message("Defaults", &ControlsPanel::Defaults);
   t.message("Close", &ControlsPanel::Close);
 }
-
-namespace {
-
-bool chinese() {
-  return LanguageManager::mLanguage == Language::Chinese;
-}
-
-dl::SceneObject* childOf(dl::SceneObject* o, std::string_view name) {
-  if (!o) return nullptr;
-  for (dl::Transform* c : o->transform().children())
-    if (c->object().name() == name) return &c->object();
-  return nullptr;
-}
-
-template <typename T>
-T* partOf(dl::SceneObject* o, std::string_view name) {
-  dl::SceneObject* c = childOf(o, name);
-  return c ? c->getComponent<T>() : nullptr;
-}
-
-void setLabel(dl::Button* b, const std::string& text) {
-  if (!b) return;
-  if (auto* label = partOf<dl::Text>(&b->object(), "Label")) label->text = text;
-}
-
-std::string onOff(bool on) {
-  if (chinese()) return on ? "开" : "关";
-  return on ? "On" : "Off";
-}
-
-}  // namespace
 
 std::string ControlsPanel::ValueText(ControlValue v, float value) {
   switch (v) {

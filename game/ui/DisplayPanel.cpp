@@ -15,6 +15,7 @@
 #include "game/base/Language.h"
 #include "game/base/LanguageManager.h"
 #include "game/ui/PanelButtons.h"
+#include "game/ui/PanelParts.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -39,27 +40,6 @@ constexpr const char* kScale = "r_scale";
 constexpr const char* kAuto = "r_scale_auto";
 constexpr const char* kVsync = "vsync";
 constexpr const char* kMaxFps = "max_fps";
-
-bool chinese() {
-  return LanguageManager::mLanguage == Language::Chinese;
-}
-
-template <typename T>
-T* partOf(dl::SceneObject* o, std::string_view path) {
-  if (!o) return nullptr;
-  dl::Transform* t = o->transform().find(path);
-  return t ? t->object().getComponent<T>() : nullptr;
-}
-
-void setLabel(dl::Button* b, const std::string& text) {
-  if (!b) return;
-  if (auto* label = partOf<dl::Text>(&b->object(), "Label")) label->text = text;
-}
-
-std::string onOff(bool on) {
-  if (chinese()) return on ? "开" : "关";
-  return on ? "On" : "Off";
-}
 
 // Whole percents, so repeated steps of 0.05 land exactly on 0.25 and 1.
 int percentOf(float f) {
