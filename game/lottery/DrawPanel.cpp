@@ -55,9 +55,7 @@ int storedCount(const dl::World& w, const std::string& key) {
 }  // namespace
 
 void DrawPanel::Init() {
-  OnClickWithSound(closeBtn, [] {
-    if (UIManager* ui = UIManager::Instance()) ui->HidePanel<DrawPanel>();
-  });
+  HideOnClickWithSound<DrawPanel>(closeBtn);
   OnClickWithSound(drawBtn, [this] {
     if (goLuckyDraw) goLuckyDraw->StartLuckyDraw();
   });

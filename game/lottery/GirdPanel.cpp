@@ -80,9 +80,7 @@ void GirdPanel::Init() {
     im->state = storedBox(world(), im->id);
     im->InitItem();
   }
-  OnClickWithSound(closeBtn, [] {
-    if (UIManager* ui = UIManager::Instance()) ui->HidePanel<GirdPanel>();
-  });
+  HideOnClickWithSound<GirdPanel>(closeBtn);
   show(openBtn, false);
   OnClickWithSound(openBtn, [this] { AdDrawBox(); });
   OnClickWithSound(freeBtn, [this] { DrawBox(); });

@@ -53,9 +53,7 @@ void TurnPanel::Init() {
   if (price) price->text = "X" + std::to_string(drawPrice);
   OnClickWithSound(adDrawBtn, [this] { AdPlayTurn(); });
   OnClickWithSound(coinDrawBtn, [this] { PlayTurn(); });
-  OnClickWithSound(closeBtn, [] {
-    if (UIManager* ui = UIManager::Instance()) ui->HidePanel<TurnPanel>();
-  });
+  HideOnClickWithSound<TurnPanel>(closeBtn);
 }
 
 void TurnPanel::ShowPanel() {

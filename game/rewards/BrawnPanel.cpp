@@ -26,9 +26,7 @@ constexpr const char* kVideoTag = "Brawns";
 }
 
 void BrawnPanel::Init() {
-  OnClickWithSound(noBtn, [] {
-    if (UIManager* ui = UIManager::Instance()) ui->HidePanel<BrawnPanel>();
-  });
+  HideOnClickWithSound<BrawnPanel>(noBtn);
   OnClickWithSound(freeBtn, [this] { GetBrawn(); });
 }
 

@@ -43,9 +43,7 @@ DL_REGISTER_COMPONENT(GetCoinsPanel, BasePanel) {
 }
 
 void GetCoinsPanel::Init() {
-  OnClickWithSound(noBtn, [] {
-    if (UIManager* ui = UIManager::Instance()) ui->HidePanel<GetCoinsPanel>();
-  });
+  HideOnClickWithSound<GetCoinsPanel>(noBtn);
   OnClickWithSound(freeBtn, [this] { GetCoins(); });
 }
 

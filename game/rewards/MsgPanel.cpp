@@ -15,9 +15,7 @@ DL_REGISTER_COMPONENT(MsgPanel, BasePanel) {
 }
 
 void MsgPanel::Init() {
-  OnClickWithSound(okBtm, [] {
-    if (UIManager* ui = UIManager::Instance()) ui->HidePanel<MsgPanel>();
-  });
+  HideOnClickWithSound<MsgPanel>(okBtm);
 }
 
 void MsgPanel::ShowPanel() {

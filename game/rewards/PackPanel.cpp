@@ -31,9 +31,7 @@ constexpr const char* kPackName = "暑期大礼包";
 }  // namespace
 
 void PackPanel::Init() {
-  OnClickWithSound(closeBtn, [] {
-    if (UIManager* ui = UIManager::Instance()) ui->HidePanel<PackPanel>();
-  });
+  HideOnClickWithSound<PackPanel>(closeBtn);
   OnClickWithSound(getPackBtn, [this] { GetPackReward(); });
   ShowPackButton();
 }

@@ -63,9 +63,7 @@ dl::PrefStore* SignPanel::prefs() const {
 }
 
 void SignPanel::Init() {
-  OnClickWithSound(closeBtn, [] {
-    if (UIManager* ui = UIManager::Instance()) ui->HidePanel<SignPanel>();
-  });
+  HideOnClickWithSound<SignPanel>(closeBtn);
   Refresh();
 }
 

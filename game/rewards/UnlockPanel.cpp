@@ -23,9 +23,7 @@ constexpr const char* kVideoTag = "unLock";
 }
 
 void UnlockPanel::Init() {
-  OnClickWithSound(closeBtn, [] {
-    if (UIManager* ui = UIManager::Instance()) ui->HidePanel<UnlockPanel>();
-  });
+  HideOnClickWithSound<UnlockPanel>(closeBtn);
   OnClickWithSound(unLockBtn, [this] { UnLockLevel(); });
 }
 

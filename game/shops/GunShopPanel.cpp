@@ -54,9 +54,7 @@ void GunShopPanel::Init() {
   GetGun(0);
   ChangeCoins();
   OnClickWithSound(coinsBtn, [] { OpenPanel(kGetCoinsPanel); });
-  OnClickWithSound(closeBtn, [] {
-    if (UIManager* ui = UIManager::Instance()) ui->HidePanel<GunShopPanel>();
-  });
+  HideOnClickWithSound<GunShopPanel>(closeBtn);
   // The selected gun as it is at the press, not the one shown when the shop was set up.
   OnClickWithSound(buyBtn, [this] { BuyGun(selectGunId); });
 }

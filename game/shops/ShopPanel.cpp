@@ -41,9 +41,7 @@ DL_REGISTER_COMPONENT(ShopPanel, BasePanel) {
 
 void ShopPanel::Init() {
   ChangeCoins();
-  OnClickWithSound(CloseBtn, [] {
-    if (UIManager* ui = UIManager::Instance()) ui->HidePanel<ShopPanel>();
-  });
+  HideOnClickWithSound<ShopPanel>(CloseBtn);
   OnClickWithSound(GetCoinsBtn, [] { OpenPanel(kGetCoinsPanel); });
   OnClickWithSound(RoleBtn, [this] { ChangeRoleForm(); });
   OnClickWithSound(WearBtn, [this] { ChangeWearForm(); });

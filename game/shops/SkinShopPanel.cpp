@@ -29,9 +29,7 @@ DL_REGISTER_COMPONENT(SkinShopPanel, BasePanel) {
 
 void SkinShopPanel::Init() {
   ChangeCoins();
-  OnClickWithSound(CloseBtn, [] {
-    if (UIManager* ui = UIManager::Instance()) ui->HidePanel<SkinShopPanel>();
-  });
+  HideOnClickWithSound<SkinShopPanel>(CloseBtn);
   OnClickWithSound(GetCoinsBtn, [] { OpenPanel(kGetCoinsPanel); });
   if (dl::PrefStore* prefs = world().service<dl::PrefStore>())
     ItemList::DefaultSkin(*prefs, SaveSkinName, SaveCurrentSkinName, skinItems);

@@ -33,9 +33,7 @@ constexpr int kUnlocked = 1;
 }  // namespace
 
 void UnlockSkinShopPanel::Init() {
-  OnClickWithSound(CloseBtn, [] {
-    if (UIManager* ui = UIManager::Instance()) ui->HidePanel<UnlockSkinShopPanel>();
-  });
+  HideOnClickWithSound<UnlockSkinShopPanel>(CloseBtn);
   if (dl::PrefStore* prefs = world().service<dl::PrefStore>())
     ItemList::DefaultSkin(*prefs, SaveSkinName, SaveCurrentSkinName, skinItems);
 }

@@ -17,9 +17,7 @@ DL_REGISTER_COMPONENT(ExitPanel, BasePanel) {
 
 void ExitPanel::Init() {
   OnClickWithSound(yesBtn, [this] { ExitGame(); });
-  OnClickWithSound(noBtn, [] {
-    if (UIManager* ui = UIManager::Instance()) ui->HidePanel<ExitPanel>();
-  });
+  HideOnClickWithSound<ExitPanel>(noBtn);
 }
 
 void ExitPanel::ShowPanel() {

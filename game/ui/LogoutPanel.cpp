@@ -15,9 +15,7 @@ DL_REGISTER_COMPONENT(LogoutPanel, BasePanel) {
 
 void LogoutPanel::Init() {
   OnClickWithSound(yesBtn, [] { AdShow::AdLogout(); });
-  OnClickWithSound(noBtn, [] {
-    if (UIManager* ui = UIManager::Instance()) ui->HidePanel<LogoutPanel>();
-  });
+  HideOnClickWithSound<LogoutPanel>(noBtn);
 }
 
 void LogoutPanel::ShowPanel() {

@@ -5,6 +5,7 @@
 
 #include "engine/ui/Button.h"
 #include "game/ui/BKMusic.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -13,6 +14,14 @@ inline void OnClickWithSound(dl::Button* button, std::function<void()> action) {
   button->onClick.addListener([action = std::move(action)] {
     action();
     PlayUiSound(sounds::kButton);
+  });
+}
+
+// The panel's own close (or no, or ok) button: hides panel P.
+template <typename P>
+void HideOnClickWithSound(dl::Button* button) {
+  OnClickWithSound(button, [] {
+    if (UIManager* ui = UIManager::Instance()) ui->HidePanel<P>();
   });
 }
 

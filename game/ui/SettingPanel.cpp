@@ -86,9 +86,7 @@ void SettingPanel::Init() {
   ClientIdeSystem::Control(ClientIde::ChannelInfo, ChannelHandler([self](const ChannelObj& channel) {
                              if (SettingPanel* p = self.get()) p->ApplyChannel(channel);
                            }));
-  OnClickWithSound(closeBtn, [] {
-    if (UIManager* ui = UIManager::Instance()) ui->HidePanel<SettingPanel>();
-  });
+  HideOnClickWithSound<SettingPanel>(closeBtn);
   OnClickWithSound(exitBtn, [] {
     if (UIManager* ui = UIManager::Instance())
       if (ExitPanel* exit = ui->GetPanel<ExitPanel>()) exit->ShowPanel();

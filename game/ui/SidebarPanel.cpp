@@ -18,9 +18,7 @@ void SidebarPanel::Init() {
     AdShow::AdSideBar();
     if (UIManager* ui = UIManager::Instance()) ui->HidePanel<SidebarPanel>();
   });
-  OnClickWithSound(closeBtn, [] {
-    if (UIManager* ui = UIManager::Instance()) ui->HidePanel<SidebarPanel>();
-  });
+  HideOnClickWithSound<SidebarPanel>(closeBtn);
 }
 
 void SidebarPanel::ShowPanel() {
