@@ -63,19 +63,7 @@ Shot shootControls(const std::string& lang, const test::TempDir& data) {
 
 void checkControls(const Shot& s) {
   ASSERT_FALSE(s.picture.empty());
-  EXPECT_NEAR(s.card.center().x, kWidth * 0.5f, 2.0f);
-  EXPECT_TRUE(inside(s.card, Rect{0, 0, kWidth, kHeight})) << "the card is whole on screen";
-  EXPECT_GT(brightPixels(s.picture, s.title, 0.8f), 60);
-  for (std::size_t i = 0; i < s.captions.size(); ++i) {
-    EXPECT_TRUE(inside(s.captions[i], s.card)) << "caption " << i;
-    EXPECT_GT(brightPixels(s.picture, s.captions[i], 0.8f), 20) << "caption " << i << " has ink";
-    for (std::size_t j = i + 1; j < s.captions.size(); ++j)
-      EXPECT_TRUE(apart(s.captions[i], s.captions[j])) << i << " " << j;
-  }
-  for (std::size_t i = 0; i < s.values.size(); ++i) {
-    EXPECT_TRUE(inside(s.values[i], s.card)) << "value " << i;
-    EXPECT_GT(brightPixels(s.picture, s.values[i], 0.8f), 10) << "value " << i << " has ink";
-  }
+  test::checkSettingsCard(s.picture, s.card, s.title, s.captions, s.values);
   for (std::size_t i = 0; i < s.keys.size(); ++i) {
     EXPECT_TRUE(inside(s.keys[i], s.card)) << "key " << i;
     EXPECT_GT(brightPixels(s.picture, s.keys[i], 0.8f), 10) << "key " << i << " names its key";

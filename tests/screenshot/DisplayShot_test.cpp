@@ -70,9 +70,7 @@ Shot shootDisplay(const std::string& lang, const test::TempDir& data) {
 
 void checkDisplay(const Shot& s) {
   ASSERT_FALSE(s.picture.empty());
-  EXPECT_NEAR(s.card.center().x, kWidth * 0.5f, 2.0f);
-  EXPECT_TRUE(inside(s.card, Rect{0, 0, kWidth, kHeight})) << "the card is whole on screen";
-  EXPECT_GT(brightPixels(s.picture, s.title, 0.8f), 60);
+  test::checkSettingsCard(s.picture, s.card, s.title, s.captions, s.values);
   EXPECT_TRUE(inside(s.hint, s.card));
   EXPECT_GT(brightPixels(s.picture, s.hint, 0.6f), 20) << "the full-resolution note has ink";
   EXPECT_TRUE(inside(s.message, s.card));
@@ -82,16 +80,8 @@ void checkDisplay(const Shot& s) {
   EXPECT_TRUE(inside(s.close, s.card));
   EXPECT_TRUE(apart(s.defaults, s.close));
   for (std::size_t i = 0; i < s.captions.size(); ++i) {
-    EXPECT_TRUE(inside(s.captions[i], s.card)) << "caption " << i;
-    EXPECT_GT(brightPixels(s.picture, s.captions[i], 0.8f), 20) << "caption " << i << " has ink";
     EXPECT_TRUE(apart(s.captions[i], s.hint)) << "caption " << i;
     EXPECT_TRUE(apart(s.captions[i], s.values[i])) << "caption " << i << " runs into its value";
-    for (std::size_t j = i + 1; j < s.captions.size(); ++j)
-      EXPECT_TRUE(apart(s.captions[i], s.captions[j])) << i << " " << j;
-  }
-  for (std::size_t i = 0; i < s.values.size(); ++i) {
-    EXPECT_TRUE(inside(s.values[i], s.card)) << "value " << i;
-    EXPECT_GT(brightPixels(s.picture, s.values[i], 0.8f), 10) << "value " << i << " has ink";
   }
 }
 

@@ -151,6 +151,23 @@ int colourCount(const RgbaImage& p, const Rect& r) {
   return n;
 }
 
+void checkSettingsCard(const RgbaImage& p, const Rect& card, const Rect& title,
+                       const std::vector<Rect>& captions, const std::vector<Rect>& values) {
+  EXPECT_NEAR(card.center().x, kShotWidth * 0.5f, 2.0f);
+  EXPECT_TRUE(inside(card, Rect{0, 0, kShotWidth, kShotHeight})) << "the card is whole on screen";
+  EXPECT_GT(brightPixels(p, title, 0.8f), 60);
+  for (std::size_t i = 0; i < captions.size(); ++i) {
+    EXPECT_TRUE(inside(captions[i], card)) << "caption " << i;
+    EXPECT_GT(brightPixels(p, captions[i], 0.8f), 20) << "caption " << i << " has ink";
+    for (std::size_t j = i + 1; j < captions.size(); ++j)
+      EXPECT_TRUE(apart(captions[i], captions[j])) << i << " " << j;
+  }
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    EXPECT_TRUE(inside(values[i], card)) << "value " << i;
+    EXPECT_GT(brightPixels(p, values[i], 0.8f), 10) << "value " << i << " has ink";
+  }
+}
+
 void keepPicture(const RgbaImage& p, const std::string& name, const std::string& folder) {
   const std::filesystem::path dir = folder.empty() ? std::string(DUSTLINE_SCREENSHOT_OUT) : folder;
   std::filesystem::create_directories(dir);

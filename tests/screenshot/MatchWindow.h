@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/core/Math.h"
@@ -63,6 +64,11 @@ bool inside(const Rect& r);
 bool inside(const Rect& r, const Rect& outer);
 // Not overlapping, to half a pixel.
 bool apart(const Rect& a, const Rect& b);
+// A settings card of rows (the controls and the display screens): centred and whole on the
+// shot's screen, its title inked, every caption inside the card, inked and apart from the other
+// captions, every value inside the card and inked. Failures name the caption or value.
+void checkSettingsCard(const RgbaImage& p, const Rect& card, const Rect& title,
+                       const std::vector<Rect>& captions, const std::vector<Rect>& values);
 // Saves the picture as `name`.png in `folder` (DUSTLINE_SCREENSHOT_OUT when empty) and says where.
 void keepPicture(const RgbaImage& p, const std::string& name, const std::string& folder = {});
 
