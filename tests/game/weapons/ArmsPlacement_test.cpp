@@ -44,14 +44,22 @@ struct ArmedMatch {
       manager = holder->getComponent<WeaponManager>();
   }
   bool ready() const { return m.loaded() && screen && manager; }
+  void shape(const Aspect& a) {
+    screen->width = a.width;
+    screen->height = a.height;
+  }
+  // The next weapon of the cycle, past the longest draw, with its arms at rest.
+  dl::SceneObject* nextWeaponAtRest() {
+    manager->changeWeapon();
+    m.seconds(1.7);
+    return WeaponManager::currentWeapon.get();
+  }
 };
 
 TEST(ArmsPlacement, EveryWeaponSitsLowerRightClearOfTheOverlay) {
   ArmedMatch armed;
   ASSERT_TRUE(armed.ready());
   test::MatchFixture& m = armed.m;
-  dl::Screen* screen = armed.screen;
-  WeaponManager* manager = armed.manager;
   const Aspect aspects[] = {{"4:3", 1024, 768},     {"16:10", 1280, 800}, {"16:9", 1280, 720},
                             {"19.5:9", 2340, 1080}, {"20:9", 2400, 1080}, {"21:9", 2520, 1080}};
   for (const bool leftHanded : {false, true}) {
@@ -59,13 +67,10 @@ TEST(ArmsPlacement, EveryWeaponSitsLowerRightClearOfTheOverlay) {
     settings.leftHanded = leftHanded;
     ControlSettings::Apply(m.world(), settings);
     for (const Aspect& a : aspects) {
-      screen->width = a.width;
-      screen->height = a.height;
+      armed.shape(a);
       m.frames(2);
       for (std::size_t slot = 0; slot < kWeaponSlots.size(); ++slot) {
-        manager->changeWeapon();
-        m.seconds(1.7);  // past the longest draw, with the arms at rest
-        dl::SceneObject* weapon = WeaponManager::currentWeapon.get();
+        dl::SceneObject* weapon = armed.nextWeaponAtRest();
         ASSERT_NE(weapon, nullptr);
         SCOPED_TRACE(std::string(a.name) + " " + weapon->name() + (leftHanded ? " left-handed" : ""));
         const dl::Rect arms = test::armsOnScreen(m.world(), *weapon);
@@ -94,8 +99,6 @@ TEST(ArmsPlacement, EveryFieldOfViewDrawsTheArmsWhereTheReferenceViewDoes) {
   ArmedMatch armed;
   ASSERT_TRUE(armed.ready());
   test::MatchFixture& m = armed.m;
-  dl::Screen* screen = armed.screen;
-  WeaponManager* manager = armed.manager;
   const auto viewOf = [&](float fov) {
     ControlSettings settings = ControlSettings::Current();
     settings.fieldOfView = fov;
@@ -103,12 +106,9 @@ TEST(ArmsPlacement, EveryFieldOfViewDrawsTheArmsWhereTheReferenceViewDoes) {
     m.frames(2);
   };
   for (const Aspect& a : {Aspect{"4:3", 1024, 768}, Aspect{"21:9", 2520, 1080}}) {
-    screen->width = a.width;
-    screen->height = a.height;
+    armed.shape(a);
     for (std::size_t slot = 0; slot < kWeaponSlots.size(); ++slot) {
-      manager->changeWeapon();
-      m.seconds(1.7);
-      dl::SceneObject* weapon = WeaponManager::currentWeapon.get();
+      dl::SceneObject* weapon = armed.nextWeaponAtRest();
       ASSERT_NE(weapon, nullptr);
       viewOf(60.0f);
       const dl::Rect reference = test::armsOnScreen(m.world(), *weapon);
@@ -143,18 +143,13 @@ TEST(ArmsPlacement, TheArmsStayClearThroughAWalkingStride) {
   ArmedMatch armed;
   ASSERT_TRUE(armed.ready());
   test::MatchFixture& m = armed.m;
-  dl::Screen* screen = armed.screen;
-  WeaponManager* manager = armed.manager;
-  auto* bob = manager->object().getComponent<dl::Animation>();
+  auto* bob = armed.manager->object().getComponent<dl::Animation>();
   ASSERT_NE(bob, nullptr);
   for (const Aspect& a : {Aspect{"4:3", 1024, 768}, Aspect{"21:9", 2520, 1080}}) {
-    screen->width = a.width;
-    screen->height = a.height;
+    armed.shape(a);
     m.frames(2);
     for (std::size_t slot = 0; slot < kWeaponSlots.size(); ++slot) {
-      manager->changeWeapon();
-      m.seconds(1.7);
-      dl::SceneObject* weapon = WeaponManager::currentWeapon.get();
+      dl::SceneObject* weapon = armed.nextWeaponAtRest();
       ASSERT_NE(weapon, nullptr);
       SCOPED_TRACE(std::string(a.name) + " " + weapon->name());
       const auto controls = test::overlayControls(m.world());
